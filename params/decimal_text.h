@@ -1,0 +1,52 @@
+#pragma once
+
+// Decimal number text that ignores the C library's locale: "." is always the decimal mark.
+// Everything here goes through std::to_chars / std::from_chars, never printf or strtod,
+// which read and write "," in many countries once a GUI toolkit has called setlocale.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tramvelo {
+
+// Spells v in plain decimal ("300", "27.5", "-0.001") or, outside 1e-5 <= |v| < 1e15, with
+// an exponent ("1.5E+20", "4.9E-324"). Trailing zeros and a bare trailing point are never
+// written. significantDigits = 0 gives the shortest digits that read back to exactly the
+// same double; 1..17 rounds to that many significant digits first.
+//
+// v must be finite (the result for inf or NaN is unspecified text). Allocates only the
+// returned string; does not throw other than std::bad_alloc.
+std::string spellDecimal(double v, int significantDigits = 0);
+
+// Which exponent letters a number may use.
+enum class ExponentLetters {
+    E,        // E or e
+    EOrBasicD // E, e, D or d (the old BASIC double-precision exponent)
+};
+
+// Length of the longest prefix of s that is a decimal number: an optional sign, digits
+// with at most one "." among or before them, and optionally an exponent letter, an
+// optional sign and digits. A prefix without any mantissa digit has length 0.
+// Pure; does not throw, does not allocate.
+std::size_t numberPrefixLength(std::string_view s, ExponentLetters letters) noexcept;
+
+enum class NumberRange { Finite, Overflow, Underflow };
+
+struct ParsedNumber {
+    double value = 0; // ±inf on overflow, ±0 on underflow
+    NumberRange range = NumberRange::Finite;
+};
+
+// Converts text for which numberPrefixLength(text, EOrBasicD) == text.size() and != 0.
+// Out-of-range values are reported, not hidden: an overflow gives ±inf, an underflow ±0.
+// Allocates a copy of the text only when it holds "+" or a "D" exponent.
+ParsedNumber convertNumber(std::string_view text);
+
+// A whole-token parse in the format the parameter file is written in: the full text must
+// be one number (E or e exponent, optional sign). Yields nothing for anything else,
+// including inf, nan, hexadecimal and values that overflow or underflow a double.
+std::optional<double> parseFileNumber(std::string_view text);
+
+} // namespace tramvelo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+namespace tramvelo {
+
+// The five values kept in the parameter file, in the order b, d, As, fy, fc. A value is
+// empty when its field in the file was empty ("300,,1500"); an empty value is written
+// back as nothing.
+struct ParamValues {
+    std::optional<double> b;
+    std::optional<double> d;
+    std::optional<double> As;
+    std::optional<double> fy;
+    std::optional<double> fc;
+
+    friend bool operator==(const ParamValues&, const ParamValues&) = default;
+};
+
+} // namespace tramvelo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "section/section_inputs.h"
+
+#include <optional>
+
+namespace tramvelo {
+
+enum class FailureMode {
+    UnderReinforced, // the steel yields before the concrete crushes (includes As == Asb)
+    OverReinforced,  // the concrete crushes while the steel is still elastic
+};
+
+struct Classification {
+    double Asb = 0; // balanced steel area, mm²
+    FailureMode mode = FailureMode::UnderReinforced;
+};
+
+struct SectionResult {
+    double Asb = 0; // balanced steel area, mm²
+    FailureMode mode = FailureMode::UnderReinforced;
+    double a = 0;  // depth of the equivalent rectangular stress block, mm
+    double Mn = 0; // nominal moment strength, kN·m (no strength-reduction factor)
+};
+
+// Balanced steel area and failure mode of a section.
+//
+// Yields nothing when an input is not finite, when a divisor is zero (fy = 0, fy = -600)
+// or when an intermediate value overflows. Pure; does not throw, does not allocate.
+std::optional<Classification> classifySection(const SectionInputs& in) noexcept;
+
+// Full strength-design analysis with the 0.85·fc rectangular stress block: balanced area,
+// mode, stress-block depth a and nominal moment Mn. Its Asb and mode equal those of
+// classifySection for the same inputs.
+//
+// Yields nothing whenever the arithmetic cannot give a finite answer: any input or
+// intermediate value that is not finite, a zero divisor (for instance b = 0 or fc = 0, or
+// As = 0 in the over-reinforced branch) or a negative radicand. It never returns inf or
+// NaN. There is no validation beyond that: negative inputs, a > d and steel below the
+// minimum are computed as given. Pure; does not throw, does not allocate.
+std::optional<SectionResult> analyseSection(const SectionInputs& in) noexcept;
+
+} // namespace tramvelo

@@ -1,0 +1,225 @@
+#include "locale_guard.h"
+#include "params/param_file.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+using namespace tramvelo;
+namespace fs = std::filesystem;
+
+Q_DECLARE_METATYPE(tramvelo::ParamValues)
+Q_DECLARE_METATYPE(tramvelo::FileErrorKind)
+
+namespace {
+
+const ParamValues kExample{300.0, 500.0, 1500.0, 400.0, 30.0};
+const std::string kExampleBytes = "300,500,1500\r\n400,30\r\n";
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The files in a directory, to show that nothing was left beside the parameter file.
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+class TestParamFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    fs::path file_;
+
+private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        file_ = fs::path(dir_.path().toStdString()) / "default.txt";
+        for (const auto& e : fs::directory_iterator(file_.parent_path())) {
+            fs::remove_all(e.path());
+        }
+    }
+
+    void reads_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<ParamValues>("values");
+        QTest::newRow("two records") << QByteArray("300,500,1500\r\n400,30\r\n") << kExample;
+        QTest::newRow("one line") << QByteArray("300,500,1500,400,30") << kExample;
+        QTest::newRow("one per line")
+            << QByteArray("300\r\n500\r\n1500\r\n400\r\n30\r\n") << kExample;
+        QTest::newRow("bare LF") << QByteArray("300,500,1500\n400,30\n") << kExample;
+        QTest::newRow("extra field ignored")
+            << QByteArray("300,500,1500\r\n400,30,99\r\n") << kExample;
+        QTest::newRow("garbage after five ignored")
+            << QByteArray("300,500,1500\r\n400,30\r\n\x01\x02 not a number") << kExample;
+        QTest::newRow("blanks around fields")
+            << QByteArray(" 300 ,\t500,1500 \r\n 400 , 30\t") << kExample;
+        QTest::newRow("empty d") << QByteArray("300,,1500\r\n400,30\r\n")
+                                 << ParamValues{300.0, std::nullopt, 1500.0, 400.0, 30.0};
+        QTest::newRow("empty line is an empty value")
+            << QByteArray("300,500,1500\r\n\r\n400,30\r\n")
+            << ParamValues{300.0, 500.0, 1500.0, std::nullopt, 400.0};
+        QTest::newRow("comma before end") << QByteArray("300,500,1500,400,")
+                                          << ParamValues{300.0, 500.0, 1500.0, 400.0, std::nullopt};
+        QTest::newRow("number forms") << QByteArray("27.5,.5,0.5,-1.5E+20,+2e-3")
+                                      << ParamValues{27.5, 0.5, 0.5, -1.5e20, 0.002};
+    }
+    void reads() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(ParamValues, values);
+        writeFile(file_, bytes.toStdString());
+        const ReadResult r = bacaData(file_);
+        QVERIFY2(std::holds_alternative<ParamValues>(r),
+                 std::holds_alternative<FileError>(r) ? describe(std::get<FileError>(r)).c_str()
+                                                      : "");
+        QCOMPARE(std::get<ParamValues>(r), values);
+        QCOMPARE(readFile(file_), bytes.toStdString()); // reading never changes the file
+    }
+
+    void refuses_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<FileErrorKind>("kind");
+        const auto eof = FileErrorKind::PastEndOfFile;
+        const auto bad = FileErrorKind::BadNumber;
+        QTest::newRow("empty file") << QByteArray() << eof;
+        QTest::newRow("four fields") << QByteArray("300,500,1500\r\n400\r\n") << eof;
+        QTest::newRow("only line ends") << QByteArray("\r\n\r\n") << eof;
+        QTest::newRow("word") << QByteArray("300,abc,1500\r\n400,30\r\n") << bad;
+        QTest::newRow("quoted") << QByteArray("\"300\",500,1500\r\n400,30\r\n") << bad;
+        QTest::newRow("decimal comma split") << QByteArray("27 5,500,1500\r\n400,30") << bad;
+        QTest::newRow("NUL byte") << QByteArray("300,5\0"
+                                                "00,1500\r\n400,30",
+                                                22)
+                                  << bad;
+        QTest::newRow("binary") << QByteArray("\xff\xfe\x00\x01", 4) << bad;
+        QTest::newRow("stray CR") << QByteArray("300\r500,1500\r\n400,30") << bad;
+        QTest::newRow("overflow") << QByteArray("1e999,500,1500\r\n400,30") << bad;
+        QTest::newRow("underflow") << QByteArray("1e-999,500,1500\r\n400,30") << bad;
+        QTest::newRow("inf") << QByteArray("inf,500,1500\r\n400,30") << bad;
+        QTest::newRow("nan") << QByteArray("300,nan,1500\r\n400,30") << bad;
+        QTest::newRow("hex") << QByteArray("0x12C,500,1500\r\n400,30") << bad;
+        QTest::newRow("BASIC exponent") << QByteArray("3D2,500,1500\r\n400,30") << bad;
+        QTest::newRow("overlong field") << QByteArray(std::string(65, '1').c_str()) << bad;
+    }
+    void refuses() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(FileErrorKind, kind);
+        writeFile(file_, bytes.toStdString());
+        const ReadResult r = bacaData(file_);
+        QVERIFY(std::holds_alternative<FileError>(r));
+        QCOMPARE(std::get<FileError>(r).kind, kind);
+        QCOMPARE(readFile(file_), bytes.toStdString());
+    }
+
+    void missingAndDirectory() {
+        ReadResult r = bacaData(file_);
+        QVERIFY(std::holds_alternative<FileError>(r));
+        QCOMPARE(std::get<FileError>(r).kind, FileErrorKind::NotFound);
+        QVERIFY(!fs::exists(file_)); // never created by reading
+
+        fs::create_directory(file_);
+        r = bacaData(file_);
+        QVERIFY(std::holds_alternative<FileError>(r));
+        QCOMPARE(std::get<FileError>(r).kind, FileErrorKind::ReadFailed);
+        QVERIFY(saveData(kExample, file_));
+        QVERIFY(fs::is_directory(file_));
+    }
+
+    // A line of megabytes is refused after reading no more than one field's worth.
+    void hugeLineReadsLittle() {
+        std::string huge(8 << 20, '7');
+        std::size_t consumed = 0;
+        const ReadResult r = parseParamText(huge, &consumed);
+        QVERIFY(std::holds_alternative<FileError>(r));
+        QCOMPARE(std::get<FileError>(r).kind, FileErrorKind::BadNumber);
+        QVERIFY(consumed <= kMaxFieldLength + 1);
+
+        const std::string text = "1,2,3\r\n4,5\r\n" + huge;
+        QVERIFY(std::holds_alternative<ParamValues>(parseParamText(text, &consumed)));
+        QCOMPARE(consumed, std::size_t(12)); // up to the line end after the fifth field
+    }
+
+    void writes_data() {
+        QTest::addColumn<ParamValues>("values");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("example") << kExample << QByteArray(kExampleBytes.c_str());
+        QTest::newRow("fractions") << ParamValues{27.5, 0.1 + 0.2, -0.001, 1e20, 4e-7}
+                                   << QByteArray("27.5,0.30000000000000004,-0.001\r\n"
+                                                 "1E+20,4E-07\r\n");
+        QTest::newRow("empty value") << ParamValues{300.0, std::nullopt, 1500.0, 400.0, 30.0}
+                                     << QByteArray("300,,1500\r\n400,30\r\n");
+    }
+    void writes() {
+        QFETCH(ParamValues, values);
+        QFETCH(QByteArray, bytes);
+        CommaLocale comma;
+        REQUIRE_COMMA_LOCALE(comma);
+        QVERIFY(!saveData(values, file_));
+        QCOMPARE(readFile(file_), bytes.toStdString());
+        // What is written reads back to the very same values.
+        const ReadResult r = bacaData(file_);
+        QVERIFY(std::holds_alternative<ParamValues>(r));
+        QCOMPARE(std::get<ParamValues>(r), values);
+    }
+
+    void replacesAndKeepsPermissions() {
+        writeFile(file_, "1,2,3\r\n4,5\r\n");
+        fs::permissions(file_,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        QVERIFY(!saveData(kExample, file_));
+        QCOMPARE(readFile(file_), kExampleBytes);
+        QCOMPARE(fs::status(file_).permissions(),
+                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        QCOMPARE(listing(file_.parent_path()), std::vector<std::string>{"default.txt"});
+    }
+
+    void followsSymlink() {
+        const fs::path real = file_.parent_path() / "real.txt";
+        writeFile(real, "1,2,3\r\n4,5\r\n");
+        fs::create_symlink("real.txt", file_);
+        QVERIFY(!saveData(kExample, file_));
+        QVERIFY(fs::is_symlink(fs::symlink_status(file_)));
+        QCOMPARE(readFile(real), kExampleBytes);
+    }
+
+    void refusesNonFinite() {
+        writeFile(file_, kExampleBytes);
+        for (double bad :
+             {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+            ParamValues v = kExample;
+            v.fc = bad;
+            const auto error = saveData(v, file_);
+            QVERIFY(error);
+            QCOMPARE(error->kind, FileErrorKind::BadNumber);
+            QCOMPARE(readFile(file_), kExampleBytes);
+        }
+        QCOMPARE(listing(file_.parent_path()), std::vector<std::string>{"default.txt"});
+    }
+
+    void directoryGone() {
+        const fs::path gone = file_.parent_path() / "no-such-dir" / "default.txt";
+        const auto error = saveData(kExample, gone);
+        QVERIFY(error);
+        QCOMPARE(error->kind, FileErrorKind::NotFound);
+        QVERIFY(describe(*error).starts_with("File not found: "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestParamFile)
+#include "test_param_file.moc"

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "params/file_error.h"
+#include "params/param_file.h"
+#include "params/param_values.h"
+#include "section/section_inputs.h"
+#include "window/form_view.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace tramvelo {
+
+// The behaviour of the calculator's one window: its five values, the load handling, the
+// change handling of the five fields and the recalculation Hitung, which joins the section
+// analysis, the two output labels and the parameter file. It reaches the window only
+// through FormView, so it runs without a screen.
+class Vudurez {
+public:
+    explicit Vudurez(FormView& view, std::filesystem::path file = kParamFileName);
+
+    // Load handling, once, before the window is shown: reads the file, places the five
+    // values in their fields (each placement runs that field's change handling) and
+    // recalculates once more. Returns the file failure that must end the program, if any;
+    // the window must then never be shown.
+    std::optional<FileError> load();
+
+    // Change handling of one field: reads its text into its value and recalculates when
+    // the value is not 0. A failure to save ends the program through the view (or, while
+    // loading, through load's result).
+    void fieldChanged(Field field);
+
+    // Recalculates from the five values: failure-mode text, then the moment text, then the
+    // file. A step that cannot produce its result stops it there and nothing is written.
+    void Hitung();
+
+    // The five values; an empty one (from an empty file field) until its field is placed.
+    const ParamValues& values() const noexcept { return values_; }
+
+    // The section as the calculation sees it: an empty value counts as 0.
+    SectionInputs inputs() const noexcept;
+
+private:
+    std::optional<double>& valueOf(Field field) noexcept;
+
+    FormView& view_;
+    std::filesystem::path file_;
+    ParamValues values_;
+    bool loading_ = false;
+    std::optional<FileError> failure_; // once set, the program is ending: nothing else runs
+};
+
+} // namespace tramvelo
