@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run clean format
+.PHONY: all deps configure build test run clean format bench
 
 all: build
 
@@ -26,3 +26,12 @@ format:
 
 clean:
 	rm -rf $(BUILD)
+
+# Benchmarks, in a Release build of their own. BENCH_SHORT=1 (or CI=true) runs a few
+# iterations only, to check that they build and run.
+BENCH_BUILD ?= build-bench
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRAMVELO_WITH_BENCH=ON \
+		-DTRAMVELO_WITH_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tramvelo-bench
+	BENCH_SHORT=$(BENCH_SHORT) $(BENCH_BUILD)/bench/tramvelo-bench

@@ -1,0 +1,128 @@
+// One keystroke from the key event to the repainted result, in the calculator's window and
+// in a bare line edit that only writes the file.
+
+#include "keystroke_bench.h"
+
+#include "params/param_file.h"
+#include "section/analysis.h"
+#include "section/result_text.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace tramvelo::bench {
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    int count() const noexcept { return count_; }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++count_;
+        }
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
+// Types "5" after "300", then deletes it again, so the value stays non-zero and every
+// keystroke recalculates. After each key the event loop runs until every watched widget
+// has been painted again: that is when the user sees the keystroke's result.
+void typeAndWait(benchmark::State& state, QLineEdit* field,
+                 const std::vector<PaintCounter*>& watched) {
+    field->setFocus();
+    field->setText("300");
+    QCoreApplication::processEvents();
+    bool type = true;
+    for (auto _ : state) {
+        std::vector<int> before;
+        for (const PaintCounter* counter : watched) {
+            before.push_back(counter->count());
+        }
+        QTest::keyClick(field, type ? Qt::Key_5 : Qt::Key_Backspace);
+        type = !type;
+        QElapsedTimer waited;
+        waited.start();
+        for (std::size_t i = 0; i < watched.size(); ++i) {
+            while (watched[i]->count() == before[i]) {
+                QCoreApplication::processEvents();
+                if (waited.elapsed() > 2000) {
+                    state.SkipWithError("no repaint after the keystroke");
+                    return;
+                }
+            }
+        }
+    }
+    if (field->text() != "300" && field->text() != "3005") {
+        state.SkipWithError("the field does not hold what was typed");
+    }
+}
+
+void keystrokeOurs(benchmark::State& state, QWidget* window) {
+    auto* text1 = window->findChild<QLineEdit*>("Text1");
+    auto* label6 = window->findChild<QLabel*>("Label6");
+    if (!text1 || !label6) {
+        state.SkipWithError("the window has no Text1 or Label6");
+        return;
+    }
+    PaintCounter fieldPaints(text1);
+    PaintCounter momentPaints(label6);
+    typeAndWait(state, text1, {&fieldPaints, &momentPaints});
+    const auto momentText = [](double b) {
+        const auto r = analyseSection(SectionInputs{b, 500, 1500, 400, 30});
+        return QString::fromStdString(formatMoment(r->Mn, "."));
+    };
+    if (label6->text() != momentText(300) && label6->text() != momentText(3005)) {
+        state.SkipWithError(("unexpected moment text " + label6->text()).toUtf8().constData());
+    }
+}
+
+// The floor: the same key event into a line edit of the same size shown on its own, whose
+// change notification writes the file's bytes, already formatted, with one open, write and
+// close.
+void keystrokeFloor(benchmark::State& state) {
+    QLineEdit field;
+    field.resize(89, 19);
+    field.show();
+    const std::array<std::string, 2> bytes{
+        paramFileText(ParamValues{300.0, 500.0, 1500.0, 400.0, 30.0}),
+        paramFileText(ParamValues{3005.0, 500.0, 1500.0, 400.0, 30.0})};
+    bool failed = false;
+    QObject::connect(&field, &QLineEdit::textChanged, &field, [&](const QString& text) {
+        const std::string& out = bytes[text.size() == 4];
+        const int fd = ::open("default.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        failed |= fd < 0 || ::write(fd, out.data(), out.size()) != ssize_t(out.size()) ||
+                  ::close(fd) != 0;
+    });
+    PaintCounter paints(&field);
+    typeAndWait(state, &field, {&paints});
+    if (failed) {
+        state.SkipWithError("write failed");
+    }
+}
+
+} // namespace
+
+void registerKeystrokeBenchmarks(QWidget* calculatorWindow) {
+    benchmark::RegisterBenchmark("keystroke/floor", keystrokeFloor)->UseRealTime();
+    if (calculatorWindow) {
+        benchmark::RegisterBenchmark("keystroke/ours", keystrokeOurs, calculatorWindow)
+            ->UseRealTime();
+    }
+}
+
+} // namespace tramvelo::bench
