@@ -1,7 +1,10 @@
 #include "section/result_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace tramvelo {
 
@@ -15,9 +18,40 @@ std::string_view statusText(FailureMode mode) noexcept {
     return {};
 }
 
-std::string formatMoment(double Mn, std::string_view decimalMark) {
-    // std::to_chars rounds the exact binary value correctly and ignores the C locale.
-    // 400 characters hold any finite double in fixed notation with two decimals.
+namespace {
+
+// |Mn| × 100 rounded to the nearest integer, ties to even, computed exactly in integers:
+// |Mn| = m·2^e with an integer mantissa m < 2^53, so |Mn|·100 = 100·m·2^e, and for e < 0 a
+// right shift by -e with the bits shifted out as the remainder rounds the exact product.
+// 100·m < 2^60 fits. Yields nothing for e >= 0 (|Mn| >= 2^52), which the general path
+// handles. x must be finite and not negative.
+std::optional<std::uint64_t> roundedHundredths(double x) noexcept {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int e = (biased == 0 ? 1 : biased) - 1075;
+    if (e >= 0) {
+        return std::nullopt;
+    }
+    const int shift = -e;
+    const std::uint64_t p = 100 * m;
+    if (shift >= 64) {
+        return 0; // p < 2^60, less than half of 2^shift
+    }
+    std::uint64_t q = p >> shift;
+    const std::uint64_t rest = p & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (q & 1))) {
+        ++q;
+    }
+    return q;
+}
+
+// The general path, for any finite value: std::to_chars rounds the exact binary value
+// correctly and ignores the C locale. 400 characters hold any finite double in fixed
+// notation with two decimals.
+std::string formatWithToChars(double Mn, std::string_view decimalMark) {
     char buf[400];
     const auto [end, ec] =
         std::to_chars(buf, buf + sizeof buf, std::fabs(Mn), std::chars_format::fixed, 2);
@@ -40,6 +74,35 @@ std::string formatMoment(double Mn, std::string_view decimalMark) {
     text += whole;
     text += decimalMark;
     text += hundredths;
+    return text;
+}
+
+} // namespace
+
+std::string formatMoment(double Mn, std::string_view decimalMark) {
+    // Every moment a section can have lies far below 2^52 kN·m: this path formats from the
+    // exactly rounded hundredths, without the general conversion, which took most of the
+    // time of a whole recalculation.
+    const auto hundredths = roundedHundredths(std::fabs(Mn));
+    if (!hundredths) {
+        return formatWithToChars(Mn, decimalMark);
+    }
+    char whole[24];
+    const auto end = std::to_chars(whole, whole + sizeof whole, *hundredths / 100).ptr;
+    const auto cents = static_cast<unsigned>(*hundredths % 100);
+
+    std::string text;
+    text.reserve(static_cast<std::size_t>(end - whole) + decimalMark.size() + 4);
+    if (std::signbit(Mn) && *hundredths != 0) {
+        text += '-';
+    }
+    if (end - whole < 2) {
+        text += '0';
+    }
+    text.append(whole, end);
+    text += decimalMark;
+    text += static_cast<char>('0' + cents / 10);
+    text += static_cast<char>('0' + cents % 10);
     return text;
 }
 
