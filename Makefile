@@ -28,10 +28,12 @@ clean:
 	rm -rf $(BUILD)
 
 # Benchmarks, in a Release build of their own. BENCH_SHORT=1 (or CI=true) runs a few
-# iterations only, to check that they build and run.
+# iterations only, to check that they build and run. BENCH_XVFB=1 runs them on an X server
+# (Xvfb) instead of Qt's offscreen platform.
 BENCH_BUILD ?= build-bench
+BENCH_RUN = $(if $(BENCH_XVFB),xvfb-run -a env QT_QPA_PLATFORM=xcb,env)
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRAMVELO_WITH_BENCH=ON \
 		-DTRAMVELO_WITH_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tramvelo-bench
-	BENCH_SHORT=$(BENCH_SHORT) $(BENCH_BUILD)/bench/tramvelo-bench
+	$(BENCH_RUN) BENCH_SHORT=$(BENCH_SHORT) $(BENCH_BUILD)/bench/tramvelo-bench

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -72,6 +73,12 @@ int run(int argc, char** argv) {
     int n = static_cast<int>(flags.size());
     benchmark::Initialize(&n, args.data());
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Qt wants a private runtime directory; without one every process warns on stderr.
+    std::optional<ScratchDir> runtimeDir;
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        runtimeDir.emplace();
+        ::setenv("XDG_RUNTIME_DIR", runtimeDir->path().c_str(), 1);
+    }
     const std::string platform = std::getenv("QT_QPA_PLATFORM");
 
     MedianReporter reporter;
