@@ -39,33 +39,46 @@ private:
     int count_ = 0;
 };
 
+// Sends one key and runs the event loop until every watched widget has been painted again:
+// that is when the user sees the keystroke's result. False if no paint came within 2 s.
+[[gnu::noinline]] bool keystroke(QLineEdit* field, Qt::Key key,
+                                 const std::vector<PaintCounter*>& watched) {
+    int before[8] = {};
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        before[i] = watched[i]->count();
+    }
+    QTest::keyClick(field, key);
+    QElapsedTimer waited;
+    waited.start();
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        while (watched[i]->count() == before[i]) {
+            QCoreApplication::processEvents();
+            if (waited.elapsed() > 2000) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Types "5" after "300", then deletes it again, so the value stays non-zero and every
-// keystroke recalculates. After each key the event loop runs until every watched widget
-// has been painted again: that is when the user sees the keystroke's result.
+// keystroke recalculates. The first paint of the window and a few keystrokes come first,
+// untimed: the fonts, the drawing's cache and the style's pixmaps are loaded once per run.
 void typeAndWait(benchmark::State& state, QLineEdit* field,
                  const std::vector<PaintCounter*>& watched) {
     field->setFocus();
     field->setText("300");
-    QCoreApplication::processEvents();
+    field->window()->repaint();
     bool type = true;
+    for (int i = 0; i < 4; ++i, type = !type) {
+        keystroke(field, type ? Qt::Key_5 : Qt::Key_Backspace, watched);
+    }
     for (auto _ : state) {
-        std::vector<int> before;
-        for (const PaintCounter* counter : watched) {
-            before.push_back(counter->count());
+        if (!keystroke(field, type ? Qt::Key_5 : Qt::Key_Backspace, watched)) {
+            state.SkipWithError("no repaint after the keystroke");
+            return;
         }
-        QTest::keyClick(field, type ? Qt::Key_5 : Qt::Key_Backspace);
         type = !type;
-        QElapsedTimer waited;
-        waited.start();
-        for (std::size_t i = 0; i < watched.size(); ++i) {
-            while (watched[i]->count() == before[i]) {
-                QCoreApplication::processEvents();
-                if (waited.elapsed() > 2000) {
-                    state.SkipWithError("no repaint after the keystroke");
-                    return;
-                }
-            }
-        }
     }
     if (field->text() != "300" && field->text() != "3005") {
         state.SkipWithError("the field does not hold what was typed");
