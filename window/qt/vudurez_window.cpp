@@ -179,8 +179,14 @@ void VudurezWindow::setLabelText(Label which, std::string_view text) {
 void VudurezWindow::setLabelStale(Label which, bool stale) {
     // Greyed text and a tooltip: the label still shows the last result, which no longer
     // belongs to the inputs on screen.
+    // setForegroundRole repaints even when the role stays the same, and Hitung clears the
+    // mark on every keystroke: only a change may cost a repaint.
     QLabel* l = label(which);
-    l->setForegroundRole(stale ? QPalette::PlaceholderText : QPalette::WindowText);
+    const QPalette::ColorRole role = stale ? QPalette::PlaceholderText : QPalette::WindowText;
+    if (l->foregroundRole() == role) {
+        return;
+    }
+    l->setForegroundRole(role);
     l->setToolTip(stale ? kStaleTip : QString());
 }
 
