@@ -1,5 +1,6 @@
 #include "window/qt/vudurez_window.h"
 
+#include "window/qt/cached_group_box.h"
 #include "window/qt/fatal_error.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ QFont momentFont() {
 }
 
 QGroupBox* makeGroupBox(QWidget* parent, const char* name, const QString& title, QRect geometry) {
-    auto* box = new QGroupBox(title, parent);
+    auto* box = new CachedGroupBox(title, parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(geometry);
     // Opaque in the toolkit's own colour, so the box covers the strip of the drawing
