@@ -6,6 +6,10 @@
 
 namespace tramvelo {
 
+CachedGroupBox::CachedGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 void CachedGroupBox::paintEvent(QPaintEvent*) {
     QStyleOptionGroupBox option;
     initStyleOption(&option);
@@ -15,9 +19,10 @@ void CachedGroupBox::paintEvent(QPaintEvent*) {
         cachedState_ != option.state) {
         QPixmap pixmap(size() * ratio);
         pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        // What a painter on the widget itself starts with.
+        // What a painter on the widget itself starts with, on the background the toolkit
+        // would otherwise have filled in.
         QPainter p(&pixmap);
+        p.fillRect(rect(), palette().brush(backgroundRole()));
         p.setFont(font());
         p.setPen(palette().color(foregroundRole()));
         p.setBrush(palette().brush(backgroundRole()));

@@ -12,10 +12,12 @@ namespace tramvelo {
 // with a tiled border and measures and shapes the title every time, which made that
 // repaint the dearest step of a keystroke. The picture is drawn again whenever the style's
 // input for it changes (title, state, size, palette, font, style, pixel ratio).
-// Looks the same as QGroupBox; only for boxes that are not checkable.
+// The picture includes the box's background, so it is opaque: a repaint copies pixels
+// instead of blending them, and the toolkit no longer fills the background first. Looks
+// the same as QGroupBox with autoFillBackground; only for boxes that are not checkable.
 class CachedGroupBox : public QGroupBox {
 public:
-    using QGroupBox::QGroupBox;
+    CachedGroupBox(const QString& title, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
