@@ -59,8 +59,8 @@ int run(int argc, char** argv) {
     std::vector<std::string> flags{
         argv[0],
         "--benchmark_enable_random_interleaving=true",
-        quick ? "--benchmark_repetitions=3" : "--benchmark_repetitions=15",
-        quick ? "--benchmark_min_time=0.002" : "--benchmark_min_time=0.3",
+        quick ? "--benchmark_repetitions=3" : "--benchmark_repetitions=25",
+        quick ? "--benchmark_min_time=0.002" : "--benchmark_min_time=0.2",
     };
     for (int i = 1; i < argc; ++i) {
         flags.emplace_back(argv[i]);
