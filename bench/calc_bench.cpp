@@ -21,10 +21,13 @@ void calcOurs(benchmark::State& state) {
     for (auto _ : state) {
         const SectionInputs& in = kSections[i++ & (kSampleCount - 1)];
         const auto cls = tramvelo::classifySection(in);
-        benchmark::DoNotOptimize(cls);
+        const auto result = cls ? tramvelo::analyseSection(in) : std::nullopt;
+        if (!result) {
+            state.SkipWithError("a sample section has no result");
+            return;
+        }
         const std::string_view status = tramvelo::statusText(cls->mode);
         benchmark::DoNotOptimize(status.data());
-        const auto result = tramvelo::analyseSection(in);
         std::string text = tramvelo::formatMoment(result->Mn, ".");
         benchmark::DoNotOptimize(text.data());
         benchmark::ClobberMemory();

@@ -17,6 +17,7 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <span>
 #include <string>
 #include <unistd.h>
 
@@ -39,11 +40,15 @@ private:
     int count_ = 0;
 };
 
+// The widgets whose repaint ends a keystroke: at most the field and one label.
+using Watched = std::span<PaintCounter* const>;
+constexpr std::size_t kMaxWatched = 2;
+
 // Sends one key and runs the event loop until every watched widget has been painted again:
 // that is when the user sees the keystroke's result. False if no paint came within 2 s.
-[[gnu::noinline]] bool keystroke(QLineEdit* field, Qt::Key key,
-                                 const std::vector<PaintCounter*>& watched) {
-    int before[8] = {};
+// Not inlined, so that a profiler can be told to count this function only.
+[[gnu::noinline]] bool keystroke(QLineEdit* field, Qt::Key key, Watched watched) {
+    std::array<int, kMaxWatched> before{};
     for (std::size_t i = 0; i < watched.size(); ++i) {
         before[i] = watched[i]->count();
     }
@@ -64,8 +69,11 @@ private:
 // Types "5" after "300", then deletes it again, so the value stays non-zero and every
 // keystroke recalculates. The first paint of the window and a few keystrokes come first,
 // untimed: the fonts, the drawing's cache and the style's pixmaps are loaded once per run.
-void typeAndWait(benchmark::State& state, QLineEdit* field,
-                 const std::vector<PaintCounter*>& watched) {
+void typeAndWait(benchmark::State& state, QLineEdit* field, Watched watched) {
+    if (watched.size() > kMaxWatched) {
+        state.SkipWithError("too many widgets to watch");
+        return;
+    }
     field->setFocus();
     field->setText("300");
     field->window()->repaint();
@@ -94,7 +102,8 @@ void keystrokeOurs(benchmark::State& state, QWidget* window) {
     }
     PaintCounter fieldPaints(text1);
     PaintCounter momentPaints(label6);
-    typeAndWait(state, text1, {&fieldPaints, &momentPaints});
+    PaintCounter* const watched[] = {&fieldPaints, &momentPaints};
+    typeAndWait(state, text1, watched);
     const auto momentText = [](double b) {
         const auto r = analyseSection(SectionInputs{b, 500, 1500, 400, 30});
         return QString::fromStdString(formatMoment(r->Mn, "."));
@@ -122,7 +131,8 @@ void keystrokeFloor(benchmark::State& state) {
                   ::close(fd) != 0;
     });
     PaintCounter paints(&field);
-    typeAndWait(state, &field, {&paints});
+    PaintCounter* const watched[] = {&paints};
+    typeAndWait(state, &field, watched);
     if (failed) {
         state.SkipWithError("write failed");
     }
