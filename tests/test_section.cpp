@@ -227,7 +227,7 @@ private slots:
                         .ptr;
                 std::string digits(buf, end);
                 if (digits.size() < 5) {
-                    digits.insert(0, "0");
+                    digits = "0" + digits;
                 }
                 const bool zero = digits.find_first_not_of("0.") == std::string::npos;
                 const std::string expected = (x < 0 && !zero ? "-" : "") + digits;
