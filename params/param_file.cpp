@@ -46,6 +46,17 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr int kEnd = -1; // end of input, as from std::getc
 
+// A field as it may be quoted in a message: bytes outside printable ASCII become "?".
+std::string printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c < 0x20 || c > 0x7e) {
+            c = '?';
+        }
+    }
+    return out;
+}
+
 bool isBlank(int c) noexcept {
     return c == ' ' || c == '\t';
 }
@@ -62,6 +73,9 @@ ReadResult readFields(Source& src) {
         std::size_t length = 0;
         bool blankAfterText = false;
         int c = src.get();
+        if (!src.ok()) {
+            return src.error();
+        }
         if (c == kEnd && !afterComma) {
             return FileError{FileErrorKind::PastEndOfFile,
                              "the file holds " + std::to_string(i) + " of the 5 values"};
@@ -103,7 +117,7 @@ ReadResult readFields(Source& src) {
         if (!number) {
             return FileError{FileErrorKind::BadNumber, "value " + std::to_string(i + 1) +
                                                            " is not a number: \"" +
-                                                           std::string(field, length) + "\""};
+                                                           printable({field, length}) + "\""};
         }
         values[i] = *number;
     }

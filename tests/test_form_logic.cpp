@@ -62,6 +62,13 @@ private slots:
         QCOMPARE(rig.recalculations(), 6);
     }
 
+    // What the reader ignored or tolerated is gone after the first save.
+    void firstSaveNormalisesTheFile() {
+        Rig rig(" 300 ,500,1500\n400,30,99\n");
+        QVERIFY(!rig.form.load());
+        QCOMPARE(rig.contents(), kExample);
+    }
+
     // While loading, a recalculation sees the later fields as the file gave them; an empty
     // value counts as 0 and is written back as nothing until its field has been placed.
     void emptyFileValue() {
