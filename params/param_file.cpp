@@ -6,11 +6,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace tramvelo {
 namespace {
@@ -226,77 +223,63 @@ std::optional<FileError> saveData(const ParamValues& values, const fs::path& fil
     const std::string bytes = paramFileText(values);
 
     std::error_code ec;
-    // Replace what the link points to, not the link. One lstat answers both questions for
-    // the usual plain file; only a link costs a second look.
+    // Replace what the link points to, not the link.
     fs::path target = file;
-    fs::file_status old = fs::symlink_status(file, ec);
-    if (fs::is_symlink(old)) {
+    if (fs::is_symlink(fs::symlink_status(file, ec))) {
         target = fs::weakly_canonical(file, ec);
         if (ec) {
             return FileError{FileErrorKind::WriteFailed, fileDetail(file, ec.message())};
         }
-        old = fs::status(target, ec);
     }
+    const fs::file_status old = fs::status(target, ec);
     const bool replacing = old.type() != fs::file_type::not_found && !ec;
     if (replacing) {
         if (old.type() != fs::file_type::regular) {
             return FileError{FileErrorKind::WriteFailed, fileDetail(file, "not a regular file")};
         }
         // A file the user may not write is not to be replaced behind their back, although
-        // the directory would allow the rename. Opening it for reading and writing, without
-        // truncating, asks exactly that.
-        const int probe = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
-        if (probe < 0) {
+        // the directory would allow the rename. "r+" opens for writing without truncating.
+        errno = 0;
+        FilePtr probe(std::fopen(target.c_str(), "r+b"));
+        if (!probe) {
             const int err = errno;
             return FileError{openErrorKind(err, FileErrorKind::WriteFailed),
                              fileDetail(file, reason(err))};
         }
-        ::close(probe);
     }
 
-    // The new file is written with plain system calls: the bytes are few and ready, and
-    // a stdio stream would only add a buffer and an fstat.
     fs::path tmp;
-    int out = -1;
-    for (int attempt = 0; attempt < 8 && out < 0; ++attempt) {
+    FilePtr out;
+    for (int attempt = 0; attempt < 8 && !out; ++attempt) {
         tmp = temporaryName(target);
-        out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (out < 0 && errno != EEXIST) {
+        errno = 0;
+        out.reset(std::fopen(tmp.c_str(), "wbx"));
+        if (!out && errno != EEXIST) {
             break;
         }
     }
-    if (out < 0) {
+    if (!out) {
         const int err = errno;
         return FileError{openErrorKind(err, FileErrorKind::WriteFailed),
                          fileDetail(file, "cannot create a file beside it: " + reason(err))};
     }
     auto fail = [&](int err) {
-        if (out >= 0) {
-            ::close(out);
-        }
+        out.reset();
         std::error_code ignored;
         fs::remove(tmp, ignored);
         return FileError{FileErrorKind::WriteFailed, fileDetail(file, reason(err))};
     };
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(out, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return fail(n < 0 ? errno : EIO);
-        }
-        done += static_cast<std::size_t>(n);
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size() ||
+        std::fflush(out.get()) != 0) {
+        return fail(errno);
+    }
+    errno = 0;
+    if (std::fclose(out.release()) != 0) {
+        return fail(errno);
     }
     if (replacing) {
-        // Failing to copy the permission bits is not worth failing the save.
-        [[maybe_unused]] const int ignored =
-            ::fchmod(out, static_cast<mode_t>(old.permissions() & fs::perms::mask));
-    }
-    const int closed = ::close(out);
-    out = -1;
-    if (closed != 0) {
-        return fail(errno);
+        fs::permissions(tmp, old.permissions(), fs::perm_options::replace, ec);
     }
     fs::rename(tmp, target, ec);
     if (ec) {
