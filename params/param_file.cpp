@@ -223,15 +223,17 @@ std::optional<FileError> saveData(const ParamValues& values, const fs::path& fil
     const std::string bytes = paramFileText(values);
 
     std::error_code ec;
-    // Replace what the link points to, not the link.
+    // Replace what the link points to, not the link. One lstat answers both questions for
+    // the usual plain file; only a link costs a second look.
     fs::path target = file;
-    if (fs::is_symlink(fs::symlink_status(file, ec))) {
+    fs::file_status old = fs::symlink_status(file, ec);
+    if (fs::is_symlink(old)) {
         target = fs::weakly_canonical(file, ec);
         if (ec) {
             return FileError{FileErrorKind::WriteFailed, fileDetail(file, ec.message())};
         }
+        old = fs::status(target, ec);
     }
-    const fs::file_status old = fs::status(target, ec);
     const bool replacing = old.type() != fs::file_type::not_found && !ec;
     if (replacing) {
         if (old.type() != fs::file_type::regular) {
@@ -263,6 +265,8 @@ std::optional<FileError> saveData(const ParamValues& values, const fs::path& fil
         return FileError{openErrorKind(err, FileErrorKind::WriteFailed),
                          fileDetail(file, "cannot create a file beside it: " + reason(err))};
     }
+    // Unbuffered: the bytes are few and ready, and a buffer would first cost an fstat.
+    std::setvbuf(out.get(), nullptr, _IONBF, 0);
     auto fail = [&](int err) {
         out.reset();
         std::error_code ignored;
