@@ -21,7 +21,7 @@ void calcOurs(benchmark::State& state) {
     for (auto _ : state) {
         const SectionInputs& in = kSections[i++ & (kSampleCount - 1)];
         const auto cls = tramvelo::classifySection(in);
-        const auto result = cls ? tramvelo::analyseSection(in) : std::nullopt;
+        const auto result = cls ? tramvelo::analyseSection(in, *cls) : std::nullopt;
         if (!result) {
             state.SkipWithError("a sample section has no result");
             return;

@@ -109,8 +109,13 @@ std::optional<SectionResult> analyseSection(const SectionInputs& in) noexcept {
     if (!cls) {
         return std::nullopt;
     }
-    const auto block = cls->mode == FailureMode::UnderReinforced ? underReinforced(in)
-                                                                 : overReinforced(in, Beta1(in.fc));
+    return analyseSection(in, *cls);
+}
+
+std::optional<SectionResult> analyseSection(const SectionInputs& in,
+                                            const Classification& cls) noexcept {
+    const auto block = cls.mode == FailureMode::UnderReinforced ? underReinforced(in)
+                                                                : overReinforced(in, Beta1(in.fc));
     if (!block) {
         return std::nullopt;
     }
@@ -118,7 +123,7 @@ std::optional<SectionResult> analyseSection(const SectionInputs& in) noexcept {
     if (!Mn) {
         return std::nullopt;
     }
-    return SectionResult{cls->Asb, cls->mode, block->a, *Mn};
+    return SectionResult{cls.Asb, cls.mode, block->a, *Mn};
 }
 
 } // namespace tramvelo

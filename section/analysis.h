@@ -40,4 +40,9 @@ std::optional<Classification> classifySection(const SectionInputs& in) noexcept;
 // minimum are computed as given. Pure; does not throw, does not allocate.
 std::optional<SectionResult> analyseSection(const SectionInputs& in) noexcept;
 
+// The same analysis for a section that classifySection(in) has already classified as cls,
+// without classifying it again. cls must come from classifySection(in).
+std::optional<SectionResult> analyseSection(const SectionInputs& in,
+                                            const Classification& cls) noexcept;
+
 } // namespace tramvelo

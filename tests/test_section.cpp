@@ -105,6 +105,7 @@ private slots:
 
         const auto r = analyseSection(in);
         QVERIFY(r);
+        QCOMPARE(analyseSection(in, *cls)->Mn, r->Mn);
         QCOMPARE(r->Asb, cls->Asb);
         QCOMPARE(r->mode, cls->mode);
         QCOMPARE(r->a, a);

@@ -83,7 +83,7 @@ void Vudurez::Hitung() {
     view_.setLabelText(Label::Label7, statusText(cls->mode));
     view_.setLabelStale(Label::Label7, false);
 
-    const auto result = analyseSection(in);
+    const auto result = analyseSection(in, *cls);
     if (!result) {
         view_.setLabelStale(Label::Label6, true);
         return;
