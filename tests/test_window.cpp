@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -186,7 +187,10 @@ private slots:
         QCOMPARE(l->frameShadow(), QFrame::Sunken);
         QCOMPARE(l->lineWidth(), 1);
         QCOMPARE(l->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QCOMPARE(l->font().families().value(0), QStringLiteral("Arial Black"));
+        // Arial Black where it is installed; the heavy fallback is asked for directly.
+        const bool arialBlack = QFontDatabase::hasFamily(QStringLiteral("Arial Black"));
+        QCOMPARE(l->font().families().value(0),
+                 arialBlack ? QStringLiteral("Arial Black") : QStringLiteral("DejaVu Sans"));
         QCOMPARE(l->font().pointSizeF(), 14.25);
         QVERIFY(l->font().bold());
         // Whatever font was found instead, it is a bold one, and a seven-digit negative

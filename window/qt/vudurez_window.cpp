@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,12 +28,26 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The first of the families that is installed. Asking the font database, which the
+// toolkit has loaded anyway, spares the fallback search that a missing first choice (Arial
+// Black on most Linux machines) costs at start-up. With none installed, the toolkit's own
+// fallback decides.
+QStringList firstInstalled(const QStringList& families) {
+    for (const QString& family : families) {
+        if (QFontDatabase::hasFamily(family)) {
+            return {family};
+        }
+    }
+    return families;
+}
+
 // The window's own font: Liberation Sans (Arial's metrics) at 7.5 pt, 10 px at 96 dpi, so
 // that "fc (MPa)" fits its 40-pixel label and the warning its 155 pixels. DejaVu Sans is
 // wider and clips the narrowest labels by a pixel; it is only the fallback.
 QFont windowFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        firstInstalled({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}));
     font.setPointSizeF(7.5);
     return font;
 }
@@ -41,7 +56,8 @@ QFont windowFont() {
 // narrow enough for a seven-digit moment in the 155-pixel box.
 QFont momentFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("Arial Black"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        firstInstalled({QStringLiteral("Arial Black"), QStringLiteral("DejaVu Sans")}));
     font.setPointSizeF(14.25);
     font.setBold(true);
     return font;
