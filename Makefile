@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run clean format
+.PHONY: all deps configure build test run clean format fuzz sanitize
 
 all: build
 
@@ -26,3 +26,24 @@ format:
 
 clean:
 	rm -rf $(BUILD)
+
+# Fuzzing: a clang build of the libraries and the libFuzzer targets in fuzz/, each run for
+# FUZZ_SECONDS. Fails when a target finds a crash or a broken property.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTRAMVELO_WITH_GUI=OFF -DTRAMVELO_WITH_TESTS=OFF -DTRAMVELO_WITH_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer. Leaks inside
+# the toolkit's own libraries are suppressed by tools/lsan.supp; any other report fails.
+SANITIZE_BUILD ?= build-asan
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+
+sanitize:
+	$(SANITIZER_ENV) $(MAKE) test BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS=-DTRAMVELO_SANITIZE=ON
