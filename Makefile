@@ -21,6 +21,13 @@ build: configure
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The program runs in a working directory of its own under the build tree, seeded with the
+# delivered parameter file, so a run never rewrites the repository's copy.
+run: build
+	@mkdir -p $(BUILD)/run
+	@test -e $(BUILD)/run/default.txt || cp assets/default.txt $(BUILD)/run/default.txt
+	cd $(BUILD)/run && $(abspath $(BUILD))/bin/tramvelo
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
