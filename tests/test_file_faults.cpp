@@ -5,6 +5,7 @@
 #include "child_process.h"
 #include "fake_view.h"
 #include "params/param_file.h"
+#include "small_disk.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/mount.h>
 
 using namespace tramvelo;
 namespace fs = std::filesystem;
@@ -86,57 +86,6 @@ std::string startAndEdit(const fs::path& file, const std::function<void()>& mean
 void verifyMessage(const std::string& told, const std::string& phase, FileErrorKind kind) {
     const std::string expected = phase + " " + std::string(kindText(kind)) + ": ";
     QVERIFY2(told.starts_with(expected), told.c_str());
-}
-
-// A small tmpfs, mounted for the life of the object when the machine allows it (root with
-// CAP_SYS_ADMIN, as in CI).
-struct Tmpfs {
-    fs::path dir;
-    bool mounted = false;
-    std::string why;
-    Tmpfs(fs::path where, const char* options) : dir(std::move(where)) {
-        fs::create_directory(dir);
-        mounted =
-            ::mount("tramvelo-test", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
-        if (!mounted) {
-            why = std::strerror(errno);
-        }
-    }
-    ~Tmpfs() {
-        if (mounted) {
-            ::umount2(dir.c_str(), MNT_DETACH);
-        }
-    }
-};
-
-// Fills the file system that holds dir: data until no block is left, or empty files until
-// no inode is left. Returns how many bytes or files it took.
-std::size_t fillBlocks(const fs::path& dir) {
-    std::FILE* f = std::fopen((dir / "filler").c_str(), "wb");
-    if (!f) {
-        return 0;
-    }
-    std::setvbuf(f, nullptr, _IONBF, 0);
-    std::size_t written = 0;
-    const std::string chunk(4096, 'x');
-    while (std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size()) {
-        written += chunk.size();
-    }
-    while (std::fputc('x', f) != EOF) { // the last partial block
-        ++written;
-    }
-    std::fclose(f);
-    return written;
-}
-std::size_t fillInodes(const fs::path& dir) {
-    std::size_t n = 0;
-    for (;; ++n) {
-        std::FILE* f = std::fopen((dir / ("filler" + std::to_string(n))).c_str(), "wbx");
-        if (!f) {
-            return n;
-        }
-        std::fclose(f);
-    }
 }
 
 } // namespace
@@ -232,8 +181,9 @@ private slots:
         });
         verifyMessage(told, phase.toStdString(), FileErrorKind::AccessDenied);
         fs::permissions(work.dir, fs::perms(0755));
-        QCOMPARE(readFile(work.file), kExample);
         QCOMPARE(fs::status(work.file).permissions(), fs::perms(fileMode));
+        fs::permissions(work.file, fs::perms::owner_read, fs::perm_options::add);
+        QCOMPARE(readFile(work.file), kExample);
         QCOMPARE(work.listing(), Names{"default.txt"});
     }
 
@@ -247,22 +197,23 @@ private slots:
     void fullDisk() {
         QFETCH(bool, inodes);
         WorkDir work;
-        Tmpfs disk(work.dir / "disk", "size=64k,nr_inodes=16,mode=0755");
-        if (!disk.mounted) {
+        disk::Tmpfs tmpfs(work.dir / "disk", "size=64k,nr_inodes=16,mode=0755");
+        if (!tmpfs.mounted) {
             QSKIP(qPrintable(QString("cannot mount a tmpfs here (%1); the failed write is still "
                                      "tried through the file size limit in fileSizeLimit")
-                                 .arg(QString::fromStdString(disk.why))));
+                                 .arg(QString::fromStdString(tmpfs.why))));
         }
-        const fs::path file = disk.dir / "default.txt";
+        const fs::path file = tmpfs.dir / "default.txt";
         std::ofstream(file, std::ios::binary) << kExample;
         std::size_t filled = 0;
-        const std::string told = startAndEdit(
-            file, [&] { filled = inodes ? fillInodes(disk.dir) : fillBlocks(disk.dir); });
+        const std::string told = startAndEdit(file, [&] {
+            filled = inodes ? disk::fillInodes(tmpfs.dir) : disk::fillBlocks(tmpfs.dir);
+        });
         QVERIFY(filled > 0);
         verifyMessage(told, "edit", FileErrorKind::WriteFailed);
         QVERIFY2(told.find("No space left on device") != std::string::npos, told.c_str());
         QCOMPARE(readFile(file), kExample);
-        for (const auto& e : fs::directory_iterator(disk.dir)) {
+        for (const auto& e : fs::directory_iterator(tmpfs.dir)) {
             const std::string name = e.path().filename().string();
             QVERIFY2(name == "default.txt" || name.starts_with("filler"), name.c_str());
         }
