@@ -50,7 +50,7 @@ fuzz: deps
 SANITIZE_BUILD ?= build-asan
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
 
 sanitize:
 	$(SANITIZER_ENV) $(MAKE) test BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS=-DTRAMVELO_SANITIZE=ON

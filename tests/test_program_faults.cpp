@@ -76,16 +76,18 @@ struct Place {
         if (unprivileged && child::isRoot()) {
             const fs::path copy = root / "program_under_fault";
             fs::copy_file(program.toStdString(), copy, fs::copy_options::overwrite_existing);
-            const QString lsan = env.value("LSAN_OPTIONS");
-            const auto at = lsan.indexOf("suppressions=");
-            if (at >= 0) {
-                const auto end = lsan.indexOf(':', at);
-                const QString path = lsan.mid(at + 13, end < 0 ? -1 : end - at - 13);
-                const fs::path supp = root / "lsan.supp";
-                fs::copy_file(path.toStdString(), supp, fs::copy_options::overwrite_existing);
-                QString changed = lsan;
-                changed.replace(path, QString::fromStdString(supp.string()));
-                env.insert("LSAN_OPTIONS", changed);
+            // LeakSanitizer must still read its suppressions as that user.
+            QStringList lsan = env.value("LSAN_OPTIONS").split(':', Qt::SkipEmptyParts);
+            for (QString& option : lsan) {
+                if (option.startsWith("suppressions=")) {
+                    const fs::path supp = root / "lsan.supp";
+                    fs::copy_file(option.mid(13).toStdString(), supp,
+                                  fs::copy_options::overwrite_existing);
+                    option = QString::fromStdString("suppressions=" + supp.string());
+                }
+            }
+            if (!lsan.isEmpty()) {
+                env.insert("LSAN_OPTIONS", lsan.join(':'));
             }
             args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
                                QString::fromStdString(copy.string())} +
