@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run clean format fuzz sanitize
+.PHONY: all deps configure build test run clean format
 
 all: build
 
@@ -36,6 +36,7 @@ clean:
 
 # Fuzzing: a clang build of the libraries and the libFuzzer targets in fuzz/, each run for
 # FUZZ_SECONDS. Fails when a target finds a crash or a broken property.
+.PHONY: fuzz sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
 
