@@ -6,7 +6,8 @@
 // - it never takes more than it needs: what it consumed ends with the separator after the
 //   fifth field (or the end of the text), and the consumed prefix alone reads the same;
 // - what the writer makes of the values reads back to the very same five doubles, bit for
-//   bit (-0 stays -0), empty values stay empty, and it is the two-record layout.
+//   bit (-0 stays -0), empty values stay empty, and it is the two-record layout;
+// - the same bytes in a real file (an in-memory one) read exactly as the text does.
 
 #include "fuzz_check.h"
 #include "params/param_file.h"
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <variant>
 
 namespace {
@@ -66,6 +69,27 @@ bool isTwoRecords(std::string_view s) {
     return lines == 2 && commas == 3 && s.ends_with("\r\n");
 }
 
+bool sameResult(const ReadResult& x, const ReadResult& y) {
+    if (x.index() != y.index()) {
+        return false;
+    }
+    if (const auto* e = std::get_if<FileError>(&x)) {
+        return *e == std::get<FileError>(y);
+    }
+    return sameBits(std::get<ParamValues>(x), std::get<ParamValues>(y));
+}
+
+// Reads the bytes through bacaData from a file that lives in memory, reached by its
+// /proc/self/fd path like any regular file.
+ReadResult readAsFile(std::string_view bytes) {
+    static const int fd = ::memfd_create("default.txt", 0);
+    FUZZ_REQUIRE(fd >= 0);
+    FUZZ_REQUIRE(::ftruncate(fd, 0) == 0);
+    FUZZ_REQUIRE(::pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()));
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return bacaData(path);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t consumed = ~std::size_t{0};
     const ReadResult result = parseParamText(text, &consumed);
     FUZZ_REQUIRE(consumed <= text.size());
+    FUZZ_REQUIRE(sameResult(readAsFile(text), result));
 
     if (const auto* error = std::get_if<FileError>(&result)) {
         FUZZ_REQUIRE(error->kind == FileErrorKind::PastEndOfFile ||
