@@ -13,6 +13,7 @@ targets=(param_file number_text section)
 
 mkdir -p "$build/artifacts"
 failed=0
+faulty=0
 summary=()
 for t in "${targets[@]}"; do
     exe="$build/fuzz/fuzz_$t"
@@ -30,10 +31,12 @@ for t in "${targets[@]}"; do
     crashes=$(find "$build/artifacts" -name "$t-*" -type f | wc -l)
     if [ "$rc" -ne 0 ]; then
         failed=1
+        faulty=$((faulty + 1))
         grep -E 'property failed|ERROR|SUMMARY|Test unit written' "$log" | head -20
     fi
     summary+=("fuzz_$t: ${runs:-0} executions in ${seconds}s, $inputs corpus inputs, $crashes faults (exit $rc)")
 done
 echo "== fuzz summary"
 printf '%s\n' "${summary[@]}"
+echo "fuzz: $((${#targets[@]} - faulty)) passed, $faulty failed"
 exit "$failed"
