@@ -2,7 +2,8 @@
 // after the window is shown it carries out the actions given on the command line, and it
 // reports on stdout what the user would have seen. test_program_faults runs it.
 //
-//   program_under_fault [ACTION ARG]...
+//   program_under_fault [--shots DIR] [ACTION ARG]...
+//     --shots DIR       save a picture of each message box as DIR/message-N.png
 //     type TEXT         replace the text of Text1 the way a user does: select all, then
 //                       type it key by key
 //     paste TEXT        replace the text of Text1 at once, as a paste does
@@ -35,6 +36,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+QString shots; // where message pictures go; empty for none
+
 void say(const QString& line) {
     std::fputs(qPrintable(line + '\n'), stdout);
     std::fflush(stdout);
@@ -56,10 +59,14 @@ struct ShowSpy : QObject {
 void answerMessageBoxes(QTimer& timer) {
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [] {
+        static int seen = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (box && box->isVisible()) {
                 say(QStringLiteral("message ") + box->text());
+                if (!shots.isEmpty()) {
+                    box->grab().save(QStringLiteral("%1/message-%2.png").arg(shots).arg(++seen));
+                }
                 box->done(QMessageBox::Ok);
             }
         }
@@ -89,6 +96,7 @@ bool act(QWidget& window, const std::string& action, const std::string& arg) {
         const fs::path what = action == "chmod-file" ? fs::path("default.txt") : fs::path(".");
         fs::permissions(what, fs::perms(std::stoi(arg, nullptr, 8)));
     } else if (action == "fsize") {
+        shots.clear(); // a picture would be cut short by the limit
         return child::limitFileSize(std::stoul(arg));
     } else if (action == "fill-blocks") {
         return disk::fillBlocks(".") > 0;
@@ -106,6 +114,10 @@ bool act(QWidget& window, const std::string& action, const std::string& arg) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--shots") {
+        shots = QString::fromStdString(args[1]);
+        args.erase(args.begin(), args.begin() + 2);
+    }
     QApplication app(argc, argv);
     ShowSpy shows;
     app.installEventFilter(&shows);

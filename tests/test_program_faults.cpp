@@ -73,6 +73,15 @@ struct Place {
         env.insert("HOME", QString::fromStdString(root.string()));
         QString program = TRAMVELO_FAULT_PROGRAM;
         QStringList args = actions;
+        if (!(unprivileged && child::isRoot())) {
+            // Pictures of the messages for a person to look at, under the build tree.
+            const char* tag = QTest::currentDataTag();
+            const fs::path shots = fs::path(TRAMVELO_ARTIFACT_DIR) / "faults" /
+                                   (std::string(QTest::currentTestFunction()) +
+                                    (tag ? std::string("-") + tag : std::string()));
+            fs::create_directories(shots);
+            args = QStringList{"--shots", QString::fromStdString(shots.string())} + actions;
+        }
         if (unprivileged && child::isRoot()) {
             const fs::path copy = root / "program_under_fault";
             fs::copy_file(program.toStdString(), copy, fs::copy_options::overwrite_existing);
