@@ -73,7 +73,8 @@ struct Place {
         env.insert("HOME", QString::fromStdString(root.string()));
         QString program = TRAMVELO_FAULT_PROGRAM;
         QStringList args = actions;
-        if (!(unprivileged && child::isRoot())) {
+        const bool asNobody = unprivileged && child::isRoot();
+        if (!asNobody) {
             // Pictures of the messages for a person to look at, under the build tree.
             const char* tag = QTest::currentDataTag();
             const fs::path shots = fs::path(TRAMVELO_ARTIFACT_DIR) / "faults" /
@@ -81,8 +82,7 @@ struct Place {
                                     (tag ? std::string("-") + tag : std::string()));
             fs::create_directories(shots);
             args = QStringList{"--shots", QString::fromStdString(shots.string())} + actions;
-        }
-        if (unprivileged && child::isRoot()) {
+        } else {
             const fs::path copy = root / "program_under_fault";
             fs::copy_file(program.toStdString(), copy, fs::copy_options::overwrite_existing);
             // LeakSanitizer must still read its suppressions as that user.
