@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace tramvelo;
 namespace fs = std::filesystem;
@@ -363,6 +364,7 @@ private slots:
         QTest::newRow("missing") << "File not found";
         QTest::newRow("four fields") << "Input past end of file";
         QTest::newRow("directory") << "Read failed";
+        QTest::newRow("unreadable") << "Access denied";
     }
     void loadFailure() {
         QFETCH(QString, kind);
@@ -373,6 +375,12 @@ private slots:
             std::ofstream(file, std::ios::binary) << "300,500,1500\r\n400\r\n";
         } else if (tag == "directory") {
             fs::create_directory(file);
+        } else if (tag == "unreadable") {
+            if (geteuid() == 0) {
+                QSKIP("root reads a file without read permission");
+            }
+            std::ofstream(file, std::ios::binary) << kExample;
+            fs::permissions(file, fs::perms::none);
         }
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
