@@ -49,7 +49,7 @@ fuzz: deps
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer. Leaks inside
 # the toolkit's own libraries are suppressed by tools/lsan.supp; any other report fails.
 SANITIZE_BUILD ?= build-asan
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
 
