@@ -44,3 +44,25 @@ bench: deps
 		-DTRAMVELO_WITH_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tramvelo-bench
 	$(BENCH_RUN) BENCH_SHORT=$(BENCH_SHORT) $(BENCH_BUILD)/bench/tramvelo-bench
+
+# Fuzzing: a clang build of the libraries and the libFuzzer targets in fuzz/, each run for
+# FUZZ_SECONDS. Fails when a target finds a crash or a broken property.
+.PHONY: fuzz sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTRAMVELO_WITH_GUI=OFF -DTRAMVELO_WITH_TESTS=OFF -DTRAMVELO_WITH_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer. Leaks inside
+# the toolkit's own libraries are suppressed by tools/lsan.supp; any other report fails.
+SANITIZE_BUILD ?= build-asan
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
+
+sanitize:
+	$(SANITIZER_ENV) $(MAKE) test BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS=-DTRAMVELO_SANITIZE=ON

@@ -63,8 +63,11 @@ bool isOverflow(std::string_view text) noexcept {
     return position + exponent > 0;
 }
 
-// Above this, rounding to 15 or fewer significant digits may overflow a double.
-constexpr double kLargestRoundedDown = 1.7976931348623e308;
+// Whether rounded digits lie beyond the largest double, so that they would not read back.
+bool readsOutOfRange(const char* first, const char* last) noexcept {
+    double ignored = 0;
+    return std::from_chars(first, last, ignored).ec == std::errc::result_out_of_range;
+}
 
 } // namespace
 
@@ -94,8 +97,8 @@ std::string spellDecimal(double v, int significantDigits) {
         }
     }
     // Rounding the largest doubles to fewer digits can round past the largest double
-    // (1.79769313486232E+308): keep the digits of the shortest spelling, cut instead.
-    if (significantDigits > 0 && std::fabs(v) > kLargestRoundedDown) {
+    // (1.79769313486232E+308): only then keep the digits of the shortest spelling and cut.
+    if (significantDigits > 0 && readsOutOfRange(sci, conv.ptr)) {
         char full[32];
         const auto all = std::to_chars(full, full + sizeof full, v, std::chars_format::scientific);
         digits.clear();

@@ -73,6 +73,8 @@ private slots:
         QTest::newRow("17 digits") << 0x1.0000000000001p0 << 0 << "1.0000000000000002";
         QTest::newRow("largest, cut to 15")
             << std::numeric_limits<double>::max() << 15 << "1.79769313486231E+308";
+        QTest::newRow("near largest, rounded to 15")
+            << -1.7976931348623093e308 << 15 << "-1.79769313486231E+308";
     }
     void spell() {
         QFETCH(double, v);

@@ -1,0 +1,91 @@
+// The calculation on arbitrary doubles: b, d, As, fy, fc from 8 bytes each.
+//
+// Properties:
+// - a result is finite throughout (Asb, a, Mn), and so is a classification's Asb;
+// - analyseSection yields a result only when classifySection does, with the same Asb (bit
+//   for bit) and mode;
+// - ordinary sections (every input between 1 and 1e5) always have a result;
+// - with a result, statusText is one of the two texts and formatMoment follows "00.00":
+//   optional "-", at least two digits, the decimal mark, exactly two digits, and it is Mn
+//   to the nearest hundredth.
+
+#include "fuzz_check.h"
+#include "section/analysis.h"
+#include "section/result_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace tramvelo;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Optional "-", two or more digits, the mark, exactly two digits.
+bool matchesMomentPattern(std::string_view s, std::string_view mark) {
+    std::size_t i = 0;
+    if (i < s.size() && s[i] == '-') {
+        ++i;
+    }
+    const std::size_t start = i;
+    while (i < s.size() && isDigit(s[i])) {
+        ++i;
+    }
+    if (i - start < 2 || s.substr(i, mark.size()) != mark) {
+        return false;
+    }
+    i += mark.size();
+    return s.size() == i + 2 && isDigit(s[i]) && isDigit(s[i + 1]);
+}
+
+bool ordinary(double x) {
+    return x >= 1 && x <= 1e5;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    double v[5] = {};
+    std::memcpy(v, data, std::min(size, sizeof v));
+    const SectionInputs in{v[0], v[1], v[2], v[3], v[4]};
+
+    const auto cls = classifySection(in);
+    const auto result = analyseSection(in);
+    if (cls) {
+        FUZZ_REQUIRE(std::isfinite(cls->Asb));
+    }
+    if (ordinary(in.b) && ordinary(in.d) && ordinary(in.As) && ordinary(in.fy) && ordinary(in.fc)) {
+        FUZZ_REQUIRE(cls && result);
+    }
+    if (!result) {
+        return 0;
+    }
+    FUZZ_REQUIRE(cls);
+    FUZZ_REQUIRE(std::memcmp(&cls->Asb, &result->Asb, sizeof(double)) == 0);
+    FUZZ_REQUIRE(cls->mode == result->mode);
+    FUZZ_REQUIRE(std::isfinite(result->a) && std::isfinite(result->Mn));
+
+    const std::string_view status = statusText(result->mode);
+    FUZZ_REQUIRE(status == "Under-Reinforced Section" || status == "Over-Reinforced - WARNING !");
+
+    const std::string dot = formatMoment(result->Mn, ".");
+    FUZZ_REQUIRE(matchesMomentPattern(dot, "."));
+    std::string comma = formatMoment(result->Mn, ",");
+    FUZZ_REQUIRE(matchesMomentPattern(comma, ","));
+    comma[comma.size() - 3] = '.';
+    FUZZ_REQUIRE(comma == dot);
+
+    double shown = 0;
+    const auto [end, ec] = std::from_chars(dot.data(), dot.data() + dot.size(), shown);
+    FUZZ_REQUIRE(ec == std::errc{} && end == dot.data() + dot.size());
+    const double error = std::fabs(shown - result->Mn);
+    FUZZ_REQUIRE(error <= 0.005 + std::ldexp(std::fabs(result->Mn), -52));
+    return 0;
+}
