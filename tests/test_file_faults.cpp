@@ -4,6 +4,7 @@
 
 #include "child_process.h"
 #include "fake_view.h"
+#include "file_bytes.h"
 #include "params/param_file.h"
 #include "small_disk.h"
 
@@ -20,15 +21,6 @@ namespace fs = std::filesystem;
 Q_DECLARE_METATYPE(tramvelo::FileErrorKind)
 
 namespace {
-
-const std::string kExample = "300,500,1500\r\n400,30\r\n";
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A working directory of its own inside a fresh temporary directory, both reachable by the
 // test user; the working directory and its file belong to that user.

@@ -1,4 +1,5 @@
 #include "fake_view.h"
+#include "file_bytes.h"
 #include "locale_guard.h"
 #include "params/param_file.h"
 
@@ -12,15 +13,6 @@ using namespace tramvelo;
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kExample = "300,500,1500\r\n400,30\r\n";
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A form over a fake window and a parameter file in a directory of its own.
 struct Rig {

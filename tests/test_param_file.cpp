@@ -1,3 +1,4 @@
+#include "file_bytes.h"
 #include "locale_guard.h"
 #include "params/param_file.h"
 
@@ -16,19 +17,7 @@ Q_DECLARE_METATYPE(tramvelo::FileErrorKind)
 
 namespace {
 
-const ParamValues kExample{300.0, 500.0, 1500.0, 400.0, 30.0};
-const std::string kExampleBytes = "300,500,1500\r\n400,30\r\n";
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+const ParamValues kExampleValues{300.0, 500.0, 1500.0, 400.0, 30.0};
 
 // The files in a directory, to show that nothing was left beside the parameter file.
 std::vector<std::string> listing(const fs::path& dir) {
@@ -59,17 +48,17 @@ private slots:
     void reads_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<ParamValues>("values");
-        QTest::newRow("two records") << QByteArray("300,500,1500\r\n400,30\r\n") << kExample;
-        QTest::newRow("one line") << QByteArray("300,500,1500,400,30") << kExample;
+        QTest::newRow("two records") << QByteArray("300,500,1500\r\n400,30\r\n") << kExampleValues;
+        QTest::newRow("one line") << QByteArray("300,500,1500,400,30") << kExampleValues;
         QTest::newRow("one per line")
-            << QByteArray("300\r\n500\r\n1500\r\n400\r\n30\r\n") << kExample;
-        QTest::newRow("bare LF") << QByteArray("300,500,1500\n400,30\n") << kExample;
+            << QByteArray("300\r\n500\r\n1500\r\n400\r\n30\r\n") << kExampleValues;
+        QTest::newRow("bare LF") << QByteArray("300,500,1500\n400,30\n") << kExampleValues;
         QTest::newRow("extra field ignored")
-            << QByteArray("300,500,1500\r\n400,30,99\r\n") << kExample;
+            << QByteArray("300,500,1500\r\n400,30,99\r\n") << kExampleValues;
         QTest::newRow("garbage after five ignored")
-            << QByteArray("300,500,1500\r\n400,30\r\n\x01\x02 not a number") << kExample;
+            << QByteArray("300,500,1500\r\n400,30\r\n\x01\x02 not a number") << kExampleValues;
         QTest::newRow("blanks around fields")
-            << QByteArray(" 300 ,\t500,1500 \r\n 400 , 30\t") << kExample;
+            << QByteArray(" 300 ,\t500,1500 \r\n 400 , 30\t") << kExampleValues;
         QTest::newRow("empty d") << QByteArray("300,,1500\r\n400,30\r\n")
                                  << ParamValues{300.0, std::nullopt, 1500.0, 400.0, 30.0};
         QTest::newRow("empty line is an empty value")
@@ -137,7 +126,7 @@ private slots:
         r = bacaData(file_);
         QVERIFY(std::holds_alternative<FileError>(r));
         QCOMPARE(std::get<FileError>(r).kind, FileErrorKind::ReadFailed);
-        QVERIFY(saveData(kExample, file_));
+        QVERIFY(saveData(kExampleValues, file_));
         QVERIFY(fs::is_directory(file_));
     }
 
@@ -158,7 +147,7 @@ private slots:
     void writes_data() {
         QTest::addColumn<ParamValues>("values");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("example") << kExample << QByteArray(kExampleBytes.c_str());
+        QTest::newRow("example") << kExampleValues << QByteArray(kExample.c_str());
         QTest::newRow("fractions") << ParamValues{27.5, 0.1 + 0.2, -0.001, 1e20, 4e-7}
                                    << QByteArray("27.5,0.30000000000000004,-0.001\r\n"
                                                  "1E+20,4E-07\r\n");
@@ -182,8 +171,8 @@ private slots:
         writeFile(file_, "1,2,3\r\n4,5\r\n");
         fs::permissions(file_,
                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-        QVERIFY(!saveData(kExample, file_));
-        QCOMPARE(readFile(file_), kExampleBytes);
+        QVERIFY(!saveData(kExampleValues, file_));
+        QCOMPARE(readFile(file_), kExample);
         QCOMPARE(fs::status(file_).permissions(),
                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
         QCOMPARE(listing(file_.parent_path()), std::vector<std::string>{"default.txt"});
@@ -193,28 +182,28 @@ private slots:
         const fs::path real = file_.parent_path() / "real.txt";
         writeFile(real, "1,2,3\r\n4,5\r\n");
         fs::create_symlink("real.txt", file_);
-        QVERIFY(!saveData(kExample, file_));
+        QVERIFY(!saveData(kExampleValues, file_));
         QVERIFY(fs::is_symlink(fs::symlink_status(file_)));
-        QCOMPARE(readFile(real), kExampleBytes);
+        QCOMPARE(readFile(real), kExample);
     }
 
     void refusesNonFinite() {
-        writeFile(file_, kExampleBytes);
+        writeFile(file_, kExample);
         for (double bad :
              {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-            ParamValues v = kExample;
+            ParamValues v = kExampleValues;
             v.fc = bad;
             const auto error = saveData(v, file_);
             QVERIFY(error);
             QCOMPARE(error->kind, FileErrorKind::BadNumber);
-            QCOMPARE(readFile(file_), kExampleBytes);
+            QCOMPARE(readFile(file_), kExample);
         }
         QCOMPARE(listing(file_.parent_path()), std::vector<std::string>{"default.txt"});
     }
 
     void directoryGone() {
         const fs::path gone = file_.parent_path() / "no-such-dir" / "default.txt";
-        const auto error = saveData(kExample, gone);
+        const auto error = saveData(kExampleValues, gone);
         QVERIFY(error);
         QCOMPARE(error->kind, FileErrorKind::NotFound);
         QVERIFY(describe(*error).starts_with("File not found: "));

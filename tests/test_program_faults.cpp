@@ -4,6 +4,7 @@
 // it. Permission faults run as the user nobody when the tests run as root.
 
 #include "child_process.h"
+#include "file_bytes.h"
 #include "small_disk.h"
 
 #include <QProcess>
@@ -17,15 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kExample = "300,500,1500\r\n400,30\r\n";
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Seen {
     bool shown = false;

@@ -1,3 +1,4 @@
+#include "file_bytes.h"
 #include "window/qt/program.h"
 #include "window/qt/vudurez_window.h"
 
@@ -25,16 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kExample = "300,500,1500\r\n400,30\r\n";
 const QString kUnder = QStringLiteral("Under-Reinforced Section");
 const QString kOver = QStringLiteral("Over-Reinforced - WARNING !");
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A window over a parameter file in a directory of its own.
 struct Rig {
