@@ -1,5 +1,6 @@
 #include "section/result_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -82,28 +83,28 @@ std::string formatWithToChars(double Mn, std::string_view decimalMark) {
 std::string formatMoment(double Mn, std::string_view decimalMark) {
     // Every moment a section can have lies far below 2^52 kN·m: this path formats from the
     // exactly rounded hundredths, without the general conversion, which took most of the
-    // time of a whole recalculation.
+    // time of a whole recalculation. The text is put together in a local buffer and copied
+    // into the string once (it fits the string's own small buffer: no allocation).
     const auto hundredths = roundedHundredths(std::fabs(Mn));
-    if (!hundredths) {
+    constexpr std::size_t kMaxMark = 16;
+    if (!hundredths || decimalMark.size() > kMaxMark) {
         return formatWithToChars(Mn, decimalMark);
     }
-    char whole[24];
-    const auto end = std::to_chars(whole, whole + sizeof whole, *hundredths / 100).ptr;
-    const auto cents = static_cast<unsigned>(*hundredths % 100);
-
-    std::string text;
-    text.reserve(static_cast<std::size_t>(end - whole) + decimalMark.size() + 4);
+    // Sign, a leading zero, up to 16 whole digits (below 2^52), the mark, two decimals.
+    char buf[2 + 16 + kMaxMark + 2];
+    char* p = buf;
     if (std::signbit(Mn) && *hundredths != 0) {
-        text += '-';
+        *p++ = '-';
     }
-    if (end - whole < 2) {
-        text += '0';
+    if (*hundredths < 1000) { // a single whole digit gets a leading zero
+        *p++ = '0';
     }
-    text.append(whole, end);
-    text += decimalMark;
-    text += static_cast<char>('0' + cents / 10);
-    text += static_cast<char>('0' + cents % 10);
-    return text;
+    p = std::to_chars(p, buf + sizeof buf, *hundredths / 100).ptr;
+    p = std::copy(decimalMark.begin(), decimalMark.end(), p);
+    const auto cents = static_cast<unsigned>(*hundredths % 100);
+    *p++ = static_cast<char>('0' + cents / 10);
+    *p++ = static_cast<char>('0' + cents % 10);
+    return std::string(buf, p);
 }
 
 } // namespace tramvelo
