@@ -39,17 +39,10 @@ struct WorkDir {
         fs::permissions(dir, fs::perms(0755), ignored);
     }
     void write(const std::string& bytes) const {
-        std::ofstream(file, std::ios::binary) << bytes;
+        writeFile(file, bytes);
         child::giveToTestUser(file);
     }
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) {
-            names.push_back(e.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> listing() const { return ::listing(dir); }
 };
 
 using Names = std::vector<std::string>;

@@ -22,7 +22,7 @@ struct Rig {
     Vudurez form{view, file};
 
     explicit Rig(const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
+        writeFile(file, bytes);
         view.form = &form;
     }
     std::string contents() const { return readFile(file); }

@@ -19,16 +19,6 @@ namespace {
 
 const ParamValues kExampleValues{300.0, 500.0, 1500.0, 400.0, 30.0};
 
-// The files in a directory, to show that nothing was left beside the parameter file.
-std::vector<std::string> listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 class TestParamFile : public QObject {

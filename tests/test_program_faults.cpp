@@ -47,17 +47,10 @@ struct Place {
         fs::permissions(work, fs::perms(0755), ignored);
     }
     void write(const std::string& bytes) const {
-        std::ofstream(file, std::ios::binary) << bytes;
+        writeFile(file, bytes);
         child::giveToTestUser(file);
     }
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(work)) {
-            names.push_back(e.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> listing() const { return ::listing(work); }
 
     Seen run(const QStringList& actions, bool unprivileged = false) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -35,9 +35,7 @@ struct Rig {
     fs::path file = fs::path(dir.path().toStdString()) / "default.txt";
     VudurezWindow window{file};
 
-    explicit Rig(const std::string& bytes = kExample) {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
+    explicit Rig(const std::string& bytes = kExample) { writeFile(file, bytes); }
     std::string contents() const { return readFile(file); }
     QLineEdit* edit(const char* name) { return window.findChild<QLineEdit*>(name); }
     QLabel* label(const char* name) { return window.findChild<QLabel*>(name); }
