@@ -71,82 +71,93 @@ bool readsOutOfRange(const char* first, const char* last) noexcept {
 
 } // namespace
 
-std::string spellDecimal(double v, int significantDigits) {
-    // Scientific digits first ("d.ddde+XX"), then laid out plain where that is reasonable.
-    char sci[64];
+char* formatDecimalTo(char* out, double v, int significantDigits) noexcept {
+    char* const end = out + kMaxDecimalLength;
+    // Within the plain range the shortest fixed notation has the shortest digits already,
+    // laid out as wanted. The bounds compare as the exponent of the shortest digits would:
+    // no double lies between 1e-5 and the double nearest to it, and 1e15 is exact.
+    const double magnitude = std::fabs(v);
+    if (significantDigits <= 0 && (v == 0 || (magnitude >= 1e-5 && magnitude < 1e15))) {
+        return std::to_chars(out, end, v, std::chars_format::fixed).ptr;
+    }
+
+    // Otherwise scientific digits first ("-d.ddde+XX"), then laid out.
+    char sci[kMaxDecimalLength];
     const auto conv = significantDigits > 0
                           ? std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific,
                                           std::clamp(significantDigits, 1, 17) - 1)
                           : std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
     if (conv.ec != std::errc{}) {
-        return {};
+        return out;
     }
-    std::string_view text(sci, static_cast<std::size_t>(conv.ptr - sci));
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) {
-        text.remove_prefix(1);
+    const char* const last = conv.ptr;
+    const char* p = sci;
+    if (*p == '-') {
+        *out++ = '-';
+        ++p;
     }
-    const auto ePos = text.find('e');
-    if (ePos == std::string_view::npos) { // inf or nan: not ours to spell
-        return std::string(sci, conv.ptr);
+    const char* const e = std::find(p, last, 'e');
+    if (e == last) { // inf or nan: not ours to spell
+        return std::copy(p, last, out);
     }
-    std::string digits;
-    for (char c : text.substr(0, ePos)) {
-        if (c != '.') {
-            digits += c;
+    char digits[20];
+    std::size_t n = 0;
+    for (const char* c = p; c != e; ++c) {
+        if (*c != '.') {
+            digits[n++] = *c;
         }
     }
     // Rounding the largest doubles to fewer digits can round past the largest double
     // (1.79769313486232E+308): only then keep the digits of the shortest spelling and cut.
-    if (significantDigits > 0 && readsOutOfRange(sci, conv.ptr)) {
-        char full[32];
+    if (significantDigits > 0 && readsOutOfRange(sci, last)) {
+        char full[kMaxDecimalLength];
         const auto all = std::to_chars(full, full + sizeof full, v, std::chars_format::scientific);
-        digits.clear();
+        n = 0;
         for (const char* c = full; c != all.ptr && *c != 'e'; ++c) {
-            if (*c >= '0' && *c <= '9') {
-                digits += *c;
+            if (isDigit(*c)) {
+                digits[n++] = *c;
             }
         }
-        digits.resize(std::min(digits.size(), static_cast<std::size_t>(significantDigits)));
+        n = std::min(n, static_cast<std::size_t>(significantDigits));
     }
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
+    while (n > 1 && digits[n - 1] == '0') {
+        --n;
     }
     int exponent = 0;
-    const std::string_view expText = text.substr(ePos + 1);
-    std::from_chars(expText.data() + (expText.front() == '+' ? 1 : 0),
-                    expText.data() + expText.size(), exponent);
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), last, exponent);
 
-    std::string out;
-    if (negative) {
-        out += '-';
+    if (n == 1 && digits[0] == '0') {
+        *out++ = '0';
+        return out;
     }
-    if (digits == "0") {
-        out += '0';
-    } else if (exponent >= 15 || exponent < -5) {
-        out += digits.front();
-        if (digits.size() > 1) {
-            out += '.';
-            out.append(digits, 1);
+    if (exponent >= 15 || exponent < -5) {
+        *out++ = digits[0];
+        if (n > 1) {
+            *out++ = '.';
+            out = std::copy(digits + 1, digits + n, out);
         }
-        out += 'E';
-        out += expText;
-    } else if (exponent < 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-    } else {
-        const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= wholeDigits) {
-            out += digits;
-            out.append(wholeDigits - digits.size(), '0');
-        } else {
-            out.append(digits, 0, wholeDigits);
-            out += '.';
-            out.append(digits, wholeDigits);
-        }
+        *out++ = 'E';
+        return std::copy(e + 1, last, out); // "+20", "-324"
     }
-    return out;
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -exponent - 1, '0');
+        return std::copy(digits, digits + n, out);
+    }
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (n <= whole) {
+        out = std::copy(digits, digits + n, out);
+        return std::fill_n(out, whole - n, '0');
+    }
+    out = std::copy(digits, digits + whole, out);
+    *out++ = '.';
+    return std::copy(digits + whole, digits + n, out);
+}
+
+std::string formatDecimal(double v, int significantDigits) {
+    char text[kMaxDecimalLength];
+    return std::string(text, formatDecimalTo(text, v, significantDigits));
 }
 
 std::size_t numberPrefixLength(std::string_view s, ExponentLetters letters) noexcept {

@@ -11,14 +11,22 @@
 
 namespace tramvelo {
 
-// Spells v in plain decimal ("300", "27.5", "-0.001") or, outside 1e-5 <= |v| < 1e15, with
-// an exponent ("1.5E+20", "4.9E-324"). Trailing zeros and a bare trailing point are never
-// written. significantDigits = 0 gives the shortest digits that read back to exactly the
-// same double; 1..17 rounds to that many significant digits first.
+// Room for any text formatDecimalTo writes: a sign, 17 digits, a point and either the
+// leading zeros down to 1e-5 or an exponent "E-324".
+inline constexpr std::size_t kMaxDecimalLength = 32;
+
+// Writes v in plain decimal ("300", "27.5", "-0.001") or, outside 1e-5 <= |v| < 1e15, with
+// an exponent ("1.5E+20", "4.9E-324") into out, which must have room for kMaxDecimalLength
+// characters, and returns the end of the text. Trailing zeros and a bare trailing point are
+// never written. significantDigits = 0 gives the shortest digits that read back to exactly
+// the same double; 1..17 rounds to that many significant digits first.
 //
-// v must be finite (the result for inf or NaN is unspecified text). Allocates only the
-// returned string; does not throw other than std::bad_alloc.
-std::string spellDecimal(double v, int significantDigits = 0);
+// v must be finite (the text for inf or NaN is unspecified). Does not allocate, so that a
+// schedule of millions of numbers can be written straight into its output buffer.
+char* formatDecimalTo(char* out, double v, int significantDigits = 0) noexcept;
+
+// The same text as a string.
+std::string formatDecimal(double v, int significantDigits = 0);
 
 // Which exponent letters a number may use.
 enum class ExponentLetters {

@@ -1,5 +1,7 @@
 #include "params/file_error.h"
 
+#include <system_error>
+
 namespace tramvelo {
 
 std::string_view kindText(FileErrorKind kind) noexcept {
@@ -27,6 +29,10 @@ std::string describe(const FileError& error) {
         text += error.detail;
     }
     return text;
+}
+
+std::string systemReason(int err) {
+    return std::generic_category().message(err);
 }
 
 } // namespace tramvelo

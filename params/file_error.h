@@ -27,4 +27,7 @@ std::string_view kindText(FileErrorKind kind) noexcept;
 // One line for an error message: the kind, then the detail.
 std::string describe(const FileError& error);
 
+// The system's words for an errno value: "No such file or directory".
+std::string systemReason(int err);
+
 } // namespace tramvelo

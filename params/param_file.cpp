@@ -1,45 +1,47 @@
 #include "params/param_file.h"
 
 #include "params/decimal_text.h"
+#include "params/file_ptr.h"
+#include "params/link_target.h"
+#include "params/temporary_file.h"
 
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <random>
 #include <system_error>
+#include <unistd.h>
 
 namespace tramvelo {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string reason(int err) {
-    return std::generic_category().message(err);
-}
-
 std::string fileDetail(const fs::path& file, const std::string& why) {
     return file.string() + ": " + why;
 }
 
-FileErrorKind openErrorKind(int err, FileErrorKind otherwise) noexcept {
+// A failed system call on the file: errno says the kind, where it has one of its own, and
+// the reason. `doing` tells what failed when that is not the file itself.
+FileError systemError(const fs::path& file, int err, FileErrorKind otherwise,
+                      std::string_view doing = {}) {
+    FileErrorKind kind = otherwise;
     switch (err) {
     case ENOENT:
-        return FileErrorKind::NotFound;
+        kind = FileErrorKind::NotFound;
+        break;
     case EACCES:
     case EPERM:
     case EROFS:
-        return FileErrorKind::AccessDenied;
+        kind = FileErrorKind::AccessDenied;
+        break;
     default:
-        return otherwise;
+        break;
     }
+    std::string why(doing);
+    why += systemReason(err);
+    return FileError{kind, fileDetail(file, why)};
 }
-
-// Closes the file on every path out of a function.
-struct FileCloser {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr int kEnd = -1; // end of input, as from std::getc
 
@@ -136,32 +138,17 @@ struct StreamSource {
     const fs::path& file;
     int get() noexcept { return std::getc(f); }
     bool ok() const noexcept { return !std::ferror(f); }
-    FileError error() const {
-        const int err = errno;
-        return FileError{FileErrorKind::ReadFailed, fileDetail(file, reason(err))};
-    }
+    FileError error() const { return systemError(file, errno, FileErrorKind::ReadFailed); }
 };
 
 void appendValue(std::string& out, const std::optional<double>& v) {
     if (v) {
-        out += spellDecimal(*v);
+        out += formatDecimal(*v);
     }
 }
 
 bool finiteOrEmpty(const std::optional<double>& v) noexcept {
     return !v || std::isfinite(*v);
-}
-
-// A name beside the file that no other writer uses: the file name, ".tmp-" and 64 random
-// bits. Created exclusively ("x"), so an existing file is never reused.
-fs::path temporaryName(const fs::path& target) {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(random()));
-    fs::path tmp = target;
-    tmp += ".tmp-";
-    tmp += hex;
-    return tmp;
 }
 
 } // namespace
@@ -191,9 +178,7 @@ ReadResult bacaData(const fs::path& file) {
     errno = 0;
     FilePtr f(std::fopen(file.c_str(), "rb"));
     if (!f) {
-        const int err = errno;
-        return FileError{openErrorKind(err, FileErrorKind::ReadFailed),
-                         fileDetail(file, reason(err))};
+        return systemError(file, errno, FileErrorKind::ReadFailed);
     }
     StreamSource src{f.get(), file};
     return readFields(src);
@@ -221,75 +206,66 @@ std::optional<FileError> saveData(const ParamValues& values, const fs::path& fil
         return FileError{FileErrorKind::BadNumber, "refusing to write a value that is not finite"};
     }
     const std::string bytes = paramFileText(values);
+    constexpr auto kWrite = FileErrorKind::WriteFailed;
 
-    std::error_code ec;
-    // Replace what the link points to, not the link. One lstat answers both questions for
-    // the usual plain file; only a link costs a second look.
-    fs::path target = file;
-    fs::file_status old = fs::symlink_status(file, ec);
-    if (fs::is_symlink(old)) {
-        target = fs::weakly_canonical(file, ec);
-        if (ec) {
-            return FileError{FileErrorKind::WriteFailed, fileDetail(file, ec.message())};
-        }
-        old = fs::status(target, ec);
+    // Replace what the link points to, not the link; for the usual plain file that costs
+    // one lstat, which also gives the old file's owner and permission bits.
+    auto followed = followLinks(file);
+    if (const int* err = std::get_if<int>(&followed)) {
+        return systemError(file, *err, kWrite);
     }
-    const bool replacing = old.type() != fs::file_type::not_found && !ec;
-    if (replacing) {
-        if (old.type() != fs::file_type::regular) {
-            return FileError{FileErrorKind::WriteFailed, fileDetail(file, "not a regular file")};
+    const LinkTarget& target = std::get<LinkTarget>(followed);
+    if (target.exists) {
+        if (!S_ISREG(target.st.st_mode)) {
+            return FileError{kWrite, fileDetail(file, "not a regular file")};
         }
-        // A file the user may not write is not to be replaced behind their back, although
-        // the directory would allow the rename. "r+" opens for writing without truncating.
-        errno = 0;
-        FilePtr probe(std::fopen(target.c_str(), "r+b"));
-        if (!probe) {
-            const int err = errno;
-            return FileError{openErrorKind(err, FileErrorKind::WriteFailed),
-                             fileDetail(file, reason(err))};
+        if (const auto refused = writeRefusal(target.path)) {
+            return systemError(file, *refused, kWrite);
         }
     }
 
-    fs::path tmp;
-    FilePtr out;
-    for (int attempt = 0; attempt < 8 && !out; ++attempt) {
-        tmp = temporaryName(target);
-        errno = 0;
-        out.reset(std::fopen(tmp.c_str(), "wbx"));
-        if (!out && errno != EEXIST) {
-            break;
-        }
+    auto created = createTemporaryBeside(target.path);
+    if (const int* err = std::get_if<int>(&created)) {
+        return systemError(file, *err, kWrite, "cannot create a file beside it: ");
     }
-    if (!out) {
-        const int err = errno;
-        return FileError{openErrorKind(err, FileErrorKind::WriteFailed),
-                         fileDetail(file, "cannot create a file beside it: " + reason(err))};
-    }
-    // Unbuffered: the bytes are few and ready, and a buffer would first cost an fstat.
-    std::setvbuf(out.get(), nullptr, _IONBF, 0);
+    TemporaryFile& tmp = std::get<TemporaryFile>(created);
     auto fail = [&](int err) {
-        out.reset();
-        std::error_code ignored;
-        fs::remove(tmp, ignored);
-        return FileError{FileErrorKind::WriteFailed, fileDetail(file, reason(err))};
+        tmp.fd.reset();
+        ::unlink(tmp.path.c_str());
+        return FileError{kWrite, fileDetail(file, systemReason(err))};
     };
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size() ||
-        std::fflush(out.get()) != 0) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(tmp.fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return fail(n < 0 ? errno : EIO);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (target.exists) {
+        keepOwnerAndMode(tmp.fd.get(), target.st);
+    }
+    // The lock must last until the rename, but a write error that the file system reports
+    // only on close must still stop it: close a second descriptor that shares the lock.
+    UniqueFd writer(::dup(tmp.fd.get()));
+    if (!writer) {
         return fail(errno);
     }
-    errno = 0;
-    if (std::fclose(out.release()) != 0) {
+    if (::close(writer.release()) != 0) {
         return fail(errno);
     }
-    if (replacing) {
-        fs::permissions(tmp, old.permissions(), fs::perm_options::replace, ec);
-    }
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        return fail(ec.value());
+    if (::rename(tmp.path.c_str(), target.path.c_str()) != 0) {
+        return fail(errno);
     }
     return std::nullopt;
+}
+
+void removeSaveLeftovers(const fs::path& file) {
+    const auto followed = followLinks(file);
+    const LinkTarget* target = std::get_if<LinkTarget>(&followed);
+    removeStaleTemporaries(target ? target->path : file);
 }
 
 } // namespace tramvelo

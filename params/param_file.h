@@ -43,12 +43,21 @@ std::string paramFileText(const ParamValues& values);
 
 // Replaces the file with the five values. The bytes go to a new file beside it, which is
 // then renamed over the old one: a failed write leaves the previous file as it was, byte
-// for byte. An existing file keeps its permission bits; one that the user may not write is
-// AccessDenied and stays untouched; a symbolic link is followed and kept. A value that is
-// not finite is refused (BadNumber) and nothing is written.
+// for byte, with nothing beside it. An existing file keeps its permission bits, and its
+// owner and group where the process may give them (as root); one that the user may not
+// write is AccessDenied and stays untouched. A symbolic link is followed and kept, through
+// any chain of links: the file at its end is replaced, or created when it does not exist
+// (a dangling link), and the new file then lies beside that end, not beside the link. A
+// value that is not finite is refused (BadNumber) and nothing is written.
 //
 // Returns nothing on success. Throws nothing but std::bad_alloc.
 std::optional<FileError> saveData(const ParamValues& values,
                                   const std::filesystem::path& file = kParamFileName);
+
+// Removes what saves that were killed before their rename left beside the file (or beside
+// the end of its links): the new files that no running save still holds. The files of a
+// save in progress, in this process or another, are kept, and so is anything else.
+// Best effort, reports nothing. Throws nothing but std::bad_alloc.
+void removeSaveLeftovers(const std::filesystem::path& file = kParamFileName);
 
 } // namespace tramvelo

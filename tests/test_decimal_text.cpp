@@ -3,10 +3,12 @@
 
 #include <QTest>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string_view>
 
 using namespace tramvelo;
 
@@ -29,7 +31,12 @@ std::vector<double> sampleDoubles() {
                             std::numeric_limits<double>::max(),
                             std::numeric_limits<double>::min(),
                             std::numeric_limits<double>::denorm_min(),
-                            -std::numeric_limits<double>::max()};
+                            -std::numeric_limits<double>::max(),
+                            -1e-5,
+                            999999999999999.9,
+                            1.5e20,
+                            4876.875,
+                            0.1 + 0.2};
     std::mt19937_64 rng(20261222);
     while (out.size() < 20000) {
         const double v = std::bit_cast<double>(rng());
@@ -49,7 +56,7 @@ std::vector<double> sampleDoubles() {
 class TestDecimalText : public QObject {
     Q_OBJECT
 private slots:
-    void spell_data() {
+    void format_data() {
         QTest::addColumn<double>("v");
         QTest::addColumn<int>("digits");
         QTest::addColumn<QString>("text");
@@ -76,11 +83,81 @@ private slots:
         QTest::newRow("near largest, rounded to 15")
             << -1.7976931348623093e308 << 15 << "-1.79769313486231E+308";
     }
-    void spell() {
+    void format() {
         QFETCH(double, v);
         QFETCH(int, digits);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(spellDecimal(v, digits)), text);
+        QCOMPARE(QString::fromStdString(formatDecimal(v, digits)), text);
+    }
+
+    // The shortest spelling carries exactly the digits and the decimal exponent of the
+    // shortest scientific form, plain inside 1e-5 <= |v| < 1e15 and with "E" outside, so
+    // that the plain fast path and the layout of scientific digits agree.
+    void shortestHoldsTheScientificDigits() {
+        for (double v : sampleDoubles()) {
+            char sci[32];
+            const auto sciEnd =
+                std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+            std::string_view want(sci, static_cast<std::size_t>(sciEnd - sci));
+            if (want.front() == '-') {
+                want.remove_prefix(1);
+            }
+            const auto e = want.find('e');
+            std::string wantDigits;
+            for (char c : want.substr(0, e)) {
+                if (c != '.') {
+                    wantDigits += c;
+                }
+            }
+            int wantExponent = 0;
+            std::from_chars(want.data() + e + (want[e + 1] == '+' ? 2 : 1),
+                            want.data() + want.size(), wantExponent);
+            const bool plainRange = wantExponent >= -5 && wantExponent < 15;
+
+            const std::string text = formatDecimal(v);
+            std::string_view t = text;
+            QVERIFY2((t.front() == '-') == std::signbit(v), text.c_str());
+            if (std::signbit(v)) {
+                t.remove_prefix(1);
+            }
+            const auto letter = t.find('E');
+            QVERIFY2((letter == std::string_view::npos) == plainRange, text.c_str());
+            if (!plainRange) {
+                QVERIFY2(t.size() > letter && (letter == 1 || t[1] == '.'), text.c_str());
+                std::string digits;
+                for (char c : t.substr(0, letter)) {
+                    if (c != '.') {
+                        digits += c;
+                    }
+                }
+                QVERIFY2(digits == wantDigits, text.c_str());
+                QVERIFY2(t.substr(letter + 1) == want.substr(e + 1), text.c_str());
+                continue;
+            }
+            // Plain: no leading zero but the one of "0.", no bare trailing point.
+            const auto point = t.find('.');
+            const std::string_view whole = t.substr(0, point);
+            const std::string_view fraction =
+                point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
+            QVERIFY2(!whole.empty() && (whole.size() == 1 || whole.front() != '0'), text.c_str());
+            QVERIFY2(point == std::string_view::npos || !fraction.empty(), text.c_str());
+            std::string digits = std::string(whole) + std::string(fraction);
+            const auto first = digits.find_first_not_of('0');
+            int exponent = 0;
+            if (first == std::string::npos) {
+                digits = "0";
+            } else {
+                exponent = static_cast<int>(whole.size()) - 1 - static_cast<int>(first);
+                digits.erase(0, first);
+                // The zeros of a whole number are its magnitude, not digits of the form.
+                while (point == std::string_view::npos && digits.size() > 1 &&
+                       digits.back() == '0') {
+                    digits.pop_back();
+                }
+            }
+            QVERIFY2(digits == wantDigits, text.c_str());
+            QVERIFY2(exponent == wantExponent, text.c_str());
+        }
     }
 
     void prefix_data() {
@@ -141,13 +218,13 @@ private slots:
         CommaLocale comma;
         REQUIRE_COMMA_LOCALE(comma);
         for (double v : values) {
-            const std::string shortest = spellDecimal(v);
+            const std::string shortest = formatDecimal(v);
             const auto back = parseFileNumber(shortest);
             QVERIFY2(back && std::bit_cast<std::uint64_t>(*back) == std::bit_cast<std::uint64_t>(v),
                      shortest.c_str());
             QVERIFY2(shortest.find(',') == std::string::npos, shortest.c_str());
 
-            const std::string fifteen = spellDecimal(v, 15);
+            const std::string fifteen = formatDecimal(v, 15);
             const auto approx = parseFileNumber(fifteen);
             QVERIFY2(approx, fifteen.c_str());
             if (std::fabs(v) > 1.7976931348623e308) {

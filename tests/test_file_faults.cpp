@@ -4,7 +4,7 @@
 
 #include "child_process.h"
 #include "fake_view.h"
-#include "file_bytes.h"
+#include "harness.h"
 #include "params/param_file.h"
 #include "small_disk.h"
 
@@ -21,29 +21,6 @@ namespace fs = std::filesystem;
 Q_DECLARE_METATYPE(tramvelo::FileErrorKind)
 
 namespace {
-
-// A working directory of its own inside a fresh temporary directory, both reachable by the
-// test user; the working directory and its file belong to that user.
-struct WorkDir {
-    QTemporaryDir tmp;
-    fs::path dir = fs::path(tmp.path().toStdString()) / "work";
-    fs::path file = dir / "default.txt";
-
-    WorkDir() {
-        fs::permissions(tmp.path().toStdString(), fs::perms(0755));
-        fs::create_directory(dir);
-        child::giveToTestUser(dir);
-    }
-    ~WorkDir() {
-        std::error_code ignored; // let QTemporaryDir clean up whatever a case left
-        fs::permissions(dir, fs::perms(0755), ignored);
-    }
-    void write(const std::string& bytes) const {
-        writeFile(file, bytes);
-        child::giveToTestUser(file);
-    }
-    std::vector<std::string> listing() const { return ::listing(dir); }
-};
 
 using Names = std::vector<std::string>;
 
