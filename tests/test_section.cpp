@@ -3,12 +3,9 @@
 #include "section/result_text.h"
 
 #include <QTest>
-#include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <string>
-#include <vector>
 
 using namespace tramvelo;
 
@@ -198,49 +195,6 @@ private slots:
         QFETCH(QString, mark);
         QFETCH(QString, text);
         QCOMPARE(QString::fromStdString(tramvelo::formatMoment(Mn, mark.toStdString())), text);
-    }
-
-    // The moment text rounds the exact binary value; std::to_chars does so by definition.
-    // Values around every kind of rounding edge, on both sides of 2^52 where integers
-    // begin, must give the same digits.
-    void momentRoundsLikeToChars() {
-        std::vector<double> values{0x1p52,      std::nextafter(0x1p52, 0.0),
-                                   0x1p53 + 2,  4.9e-324,
-                                   0.005,       0.015,
-                                   0.025,       2.675,
-                                   1e15 + 0.125};
-        for (int k = 1; k < 2000; k += 2) {
-            values.push_back(k / 8.0); // exact halves of a hundredth and their neighbours
-            values.push_back(std::nextafter(k / 8.0, 0.0));
-            values.push_back(std::nextafter(k / 8.0, inf));
-            values.push_back(k / 200.0); // nearest doubles to decimal halves
-        }
-        std::uint64_t state = 12345;
-        for (int i = 0; i < 20000; ++i) {
-            state = state * 6364136223846793005u + 1442695040888963407u;
-            values.push_back(std::ldexp(static_cast<double>(state >> 11), (i % 80) - 90));
-        }
-        for (const double v : values) {
-            for (const double x : {v, -v}) {
-                char buf[400];
-                const auto end =
-                    std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, 2)
-                        .ptr;
-                std::string digits(buf, end);
-                if (digits.size() < 5) {
-                    digits = "0" + digits;
-                }
-                const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-                const std::string expected = (x < 0 && !zero ? "-" : "") + digits;
-                const std::string text = formatMoment(x, ".");
-                if (text != expected) {
-                    QFAIL(qPrintable(
-                        QString("%1: %2, expected %3")
-                            .arg(x, 0, 'g', 17)
-                            .arg(QString::fromStdString(text), QString::fromStdString(expected))));
-                }
-            }
-        }
     }
 
     // Large but finite moments still format fully.

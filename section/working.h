@@ -1,0 +1,61 @@
+#pragma once
+
+#include "section/analysis.h"
+#include "section/section_inputs.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tramvelo {
+
+// How the strain in the extreme tension steel governs the strength-reduction factor, by
+// ACI 318-19 Table 21.2.2.
+enum class ControlClass {
+    TensionControlled,     // εt >= εty + 0.003
+    Transition,            // between the two limits
+    CompressionControlled, // εt <= εty
+};
+
+// Everything the calculation of one section passes through, and what follows from it.
+// Asb, mode, a and Mn are those of classifySection and analyseSection, bit for bit; the
+// rest is derived from them and the inputs. A quantity that cannot be formed for these
+// inputs (a ratio over a zero, a strain over c = 0, a root of a negative fc) is absent,
+// never inf or NaN.
+struct SectionWorking {
+    SectionInputs in;
+
+    double beta1 = 0;               // stress-block depth factor, a = β1·c
+    std::optional<double> rho;      // As/(b·d)
+    std::optional<double> rhob;     // Asb/(b·d), the balanced ratio
+    std::optional<double> rhoRatio; // ρ/ρb
+    double Asb = 0;                 // balanced steel area, mm²
+    FailureMode mode = FailureMode::UnderReinforced;
+    double a = 0;                // stress-block depth, mm
+    std::optional<double> c;     // neutral-axis depth a/β1, mm
+    std::optional<double> eps_t; // strain in the tension steel, 0.003·(d − c)/c
+    double eps_ty = 0;           // yield strain fy/Es, Es = 200000 MPa
+    std::optional<double> fs;    // steel stress, MPa: fy, or 600·(β1·d − a)/a when elastic
+    double force = 0;            // T = C, kN
+    double Mn = 0;               // nominal moment, kN·m
+
+    // Design values of ACI 318-19, not part of the nominal calculation above.
+    std::optional<double> phi;           // strength-reduction factor, Table 21.2.2
+    std::optional<ControlClass> control; // with phi
+    std::optional<double> phiMn;         // design moment φ·Mn, kN·m
+    std::optional<double> AsMin;         // minimum flexural steel, 9.6.1.2, mm²
+    std::optional<bool> AsMinMet;        // As >= As,min
+};
+
+// The working of a section that has a result; nothing exactly when analyseSection(in)
+// yields nothing. Pure; does not throw, does not allocate.
+std::optional<SectionWorking> sectionWorking(const SectionInputs& in) noexcept;
+
+// Why a section has no result, in words that name the input ("fy = 0 makes the balanced
+// area's divisor zero", "b = 0: the stress block has no width"); nothing when it has one.
+std::optional<std::string> noResultReason(const SectionInputs& in);
+
+// "tension-controlled", "transition" or "compression-controlled".
+std::string_view controlText(ControlClass control) noexcept;
+
+} // namespace tramvelo
