@@ -41,7 +41,7 @@ public:
     }
     void setLabelStale(Label l, bool s) override { stale[l] = s; }
     std::string decimalMark() const override { return mark; }
-    void endWithFileError(const tramvelo::FileError& e) override { endedWith = e; }
+    void endWithError(const tramvelo::FileError& e) override { endedWith = e; }
 
     // The user edits a field: its text becomes `text`, one notification.
     void type(Field f, std::string_view text) {

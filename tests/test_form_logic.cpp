@@ -1,7 +1,8 @@
 #include "fake_view.h"
-#include "file_bytes.h"
+#include "harness.h"
 #include "locale_guard.h"
 #include "params/param_file.h"
+#include "section/analysis.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,19 +107,29 @@ private slots:
         QCOMPARE(rig.contents(), direct.contents());
     }
 
-    void zeroChangesNothingVisible_data() {
+    // A field that reads as 0 does not recalculate: the texts and the file stay, but the
+    // labels are marked stale, naming the field, until the next result.
+    void zeroMarksTheResultStale_data() {
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("b emptied") << int(Field::Text1) << "";
-        QTest::newRow("fc typed 0") << int(Field::Text5) << "0";
-        QTest::newRow("As as a word") << int(Field::Text3) << "abc";
-        QTest::newRow("d as a sign") << int(Field::Text2) << "-";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("b emptied") << int(Field::Text1) << ""
+                                   << "b reads as 0";
+        QTest::newRow("fc typed 0") << int(Field::Text5) << "0"
+                                    << "fc reads as 0";
+        QTest::newRow("As as a word") << int(Field::Text3) << "abc"
+                                      << "As reads as 0";
+        QTest::newRow("d as a sign") << int(Field::Text2) << "-"
+                                     << "d reads as 0";
     }
-    void zeroChangesNothingVisible() {
+    void zeroMarksTheResultStale() {
         QFETCH(int, field);
         QFETCH(QString, text);
+        QFETCH(QString, reason);
         Rig rig(kExample);
         QVERIFY(!rig.form.load());
+        QVERIFY(rig.form.working().working);
+        const std::string before = rig.view.fields[field];
         rig.view.events.clear();
         rig.view.type(Field(field), text.toStdString());
         QCOMPARE(rig.view.events, Texts{});
@@ -126,6 +137,17 @@ private slots:
         SectionInputs in = rig.form.inputs();
         const double stored[] = {in.b, in.d, in.As, in.fy, in.fc};
         QCOMPARE(stored[field], 0.0);
+
+        QVERIFY(rig.view.stale[Label::Label6] && rig.view.stale[Label::Label7]);
+        const WorkingReport stale = rig.form.working();
+        QVERIFY(!stale.working);
+        QVERIFY2(stale.noResult.starts_with(reason.toStdString() + ": "), stale.noResult.c_str());
+
+        rig.view.type(Field(field), before);
+        QVERIFY(!rig.view.stale[Label::Label6] && !rig.view.stale[Label::Label7]);
+        const WorkingReport current = rig.form.working();
+        QVERIFY(current.working);
+        QCOMPARE(current.working->Mn, analyseSection(rig.form.inputs())->Mn);
     }
 
     void negativeValueRecalculates() {
@@ -149,6 +171,7 @@ private slots:
         QCOMPARE(rig.view.label6, "276.47");
         QVERIFY(rig.view.stale[Label::Label6]);
         QVERIFY(!rig.view.stale[Label::Label7]);
+        QCOMPARE(rig.form.working().noResult, "b = 0: the stress block has no width");
         QCOMPARE(rig.contents(), before);
 
         rig.view.type(Field::Text1, "300");

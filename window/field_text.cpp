@@ -20,7 +20,7 @@ double readLeadingNumber(std::string_view text) {
 }
 
 std::string formatPlainNumber(double v) {
-    return spellDecimal(v, 15);
+    return formatDecimal(v, 15);
 }
 
 } // namespace tramvelo

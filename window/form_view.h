@@ -34,7 +34,7 @@ public:
 
     // The parameter file could not be written after the window was shown: tell the user
     // and end the program.
-    virtual void endWithFileError(const FileError& error) = 0;
+    virtual void endWithError(const FileError& error) = 0;
 };
 
 } // namespace tramvelo

@@ -2,11 +2,20 @@
 
 #include "section/analysis.h"
 #include "section/result_text.h"
+#include "section/working.h"
 #include "window/field_text.h"
 
 #include <utility>
 
 namespace tramvelo {
+namespace {
+
+// Why the inputs give no result; the calculation names a cause for every failure it has.
+std::string reasonFor(const SectionInputs& in) {
+    return noResultReason(in).value_or("the calculation gives no result");
+}
+
+} // namespace
 
 Vudurez::Vudurez(FormView& view, std::filesystem::path file)
     : view_(view), file_(std::move(file)) {}
@@ -32,7 +41,27 @@ std::optional<double>& Vudurez::valueOf(Field field) noexcept {
     return values_.fc;
 }
 
+WorkingReport Vudurez::working() const {
+    if (!noResult_) {
+        // The labels show the result of these very values: Hitung had one for them.
+        if (const auto w = sectionWorking(inputs())) {
+            return currentReport(*w, view_.decimalMark());
+        }
+    }
+    return staleReport(inputs(), noResult_ ? *noResult_ : reasonFor(inputs()), view_.decimalMark());
+}
+
+void Vudurez::markStale(std::string reason, bool modeStale) {
+    noResult_ = std::move(reason);
+    if (modeStale) {
+        view_.setLabelStale(Label::Label7, true);
+    }
+    view_.setLabelStale(Label::Label6, true);
+}
+
 std::optional<FileError> Vudurez::load() {
+    // A save killed before its rename leaves its new file behind; the next start clears it.
+    removeSaveLeftovers(file_);
     auto read = bacaData(file_);
     if (auto* error = std::get_if<FileError>(&read)) {
         failure_ = std::move(*error);
@@ -65,7 +94,13 @@ void Vudurez::fieldChanged(Field field) {
     valueOf(field) = v;
     if (v != 0) {
         Hitung();
+        return;
     }
+    // No recalculation: the labels keep a result that the inputs on screen no longer give.
+    static constexpr const char* kNames[] = {"b", "d", "As", "fy", "fc"};
+    markStale(std::string(kNames[static_cast<int>(field)]) +
+                  " reads as 0: the result shown is that of its earlier value",
+              true);
 }
 
 void Vudurez::Hitung() {
@@ -76,8 +111,7 @@ void Vudurez::Hitung() {
 
     const auto cls = classifySection(in);
     if (!cls) {
-        view_.setLabelStale(Label::Label7, true);
-        view_.setLabelStale(Label::Label6, true);
+        markStale(reasonFor(in), true);
         return;
     }
     view_.setLabelText(Label::Label7, statusText(cls->mode));
@@ -85,16 +119,17 @@ void Vudurez::Hitung() {
 
     const auto result = analyseSection(in, *cls);
     if (!result) {
-        view_.setLabelStale(Label::Label6, true);
+        markStale(reasonFor(in), false);
         return;
     }
     view_.setLabelText(Label::Label6, formatMoment(result->Mn, view_.decimalMark()));
     view_.setLabelStale(Label::Label6, false);
+    noResult_.reset();
 
     if (auto error = saveData(values_, file_)) {
         failure_ = std::move(*error);
         if (!loading_) {
-            view_.endWithFileError(*failure_);
+            view_.endWithError(*failure_);
         }
     }
 }

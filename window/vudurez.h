@@ -5,9 +5,11 @@
 #include "params/param_values.h"
 #include "section/section_inputs.h"
 #include "window/form_view.h"
+#include "window/working_text.h"
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tramvelo {
 
@@ -40,13 +42,22 @@ public:
     // The section as the calculation sees it: an empty value counts as 0.
     SectionInputs inputs() const noexcept;
 
+    // The working of the result the labels show, or the inputs and why the labels do not
+    // belong to them: a recalculation without a result, or a field that reads as 0 and so
+    // did not recalculate. Formed when asked for (a tooltip, a copy, a screen reader), not
+    // on every keystroke.
+    WorkingReport working() const;
+
 private:
     std::optional<double>& valueOf(Field field) noexcept;
+    // The labels no longer belong to the values, for this reason.
+    void markStale(std::string reason, bool modeStale);
 
     FormView& view_;
     std::filesystem::path file_;
     ParamValues values_;
     bool loading_ = false;
+    std::optional<std::string> noResult_ = std::string("no calculation has run yet");
     std::optional<FileError> failure_; // once set, the program is ending: nothing else runs
 };
 

@@ -1,0 +1,249 @@
+#include "params/decimal_text.h"
+#include "section/working.h"
+#include "window/working_text.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+using namespace tramvelo;
+
+Q_DECLARE_METATYPE(tramvelo::SectionInputs)
+
+namespace {
+
+WorkingReport reportOf(const SectionInputs& in, std::string_view mark = ".") {
+    const auto w = sectionWorking(in);
+    if (!w) {
+        qFatal("no working for the section of a test row");
+    }
+    return currentReport(*w, mark);
+}
+
+QStringList namesOf(const WorkingReport& report) {
+    QStringList names;
+    for (const WorkingLine& line : report.lines) {
+        names << QString::fromStdString(line.name);
+    }
+    return names;
+}
+
+const WorkingLine* find(const WorkingReport& report, std::string_view name) {
+    for (const WorkingLine& line : report.lines) {
+        if (line.name == name) {
+            return &line;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestWorkingText : public QObject {
+    Q_OBJECT
+private slots:
+    // The example section, worked by hand: ρ = 1500/150000, Asb = 0.85·30/400·150000·0.51,
+    // a = 600000/7650, c = a/0.85, Mn = 600000·(500 − a/2)/1e6, As,min = 1.4/400·150000.
+    void clipboardOfTheExample() {
+        const std::string expected = "b = 300 mm\n"
+                                     "d = 500 mm\n"
+                                     "As = 1500 mm²\n"
+                                     "fy = 400 MPa\n"
+                                     "fc = 30 MPa\n"
+                                     "β1 = 0.85\n"
+                                     "ρ = 0.01\n"
+                                     "ρb = 0.0325125\n"
+                                     "ρ/ρb = 0.3075740099961553\n"
+                                     "Asb = 4876.875 mm²\n"
+                                     "mode = Under-Reinforced Section\n"
+                                     "a = 78.43137254901961 mm\n"
+                                     "c = 92.27220299884661 mm\n"
+                                     "εt = 0.013256249999999999\n"
+                                     "εty = 0.002\n"
+                                     "fs = 400 MPa\n"
+                                     "T = 600 kN (T = C)\n"
+                                     "Mn = 276.4705882352941 kN·m\n"
+                                     "φ = 0.9 (ACI 318-19 Table 21.2.2)\n"
+                                     "control = tension-controlled (ACI 318-19 Table 21.2.2)\n"
+                                     "φMn = 248.8235294117647 kN·m (ACI 318-19 design strength)\n"
+                                     "As,min = 524.9999999999999 mm² (ACI 318-19 9.6.1.2; As "
+                                     "reaches it)\n";
+        // The exact values never take the regional mark; only the readings do.
+        QCOMPARE(clipboardText(reportOf({300, 500, 1500, 400, 30}, ",")), expected);
+    }
+
+    // The names keep their order; what cannot be formed is left out, never shown as inf.
+    // Every numeric value reads back to the exact double it stands for.
+    void linesInOrder_data() {
+        QTest::addColumn<SectionInputs>("in");
+        QTest::addColumn<QStringList>("names");
+        const QStringList all = {"b",    "d",   "As",   "fy",      "fc",  "β1",    "ρ",   "ρb",
+                                 "ρ/ρb", "Asb", "mode", "a",       "c",   "εt",    "εty", "fs",
+                                 "T",    "Mn",  "φ",    "control", "φMn", "As,min"};
+        QStringList noStrain = all;
+        for (const char* name : {"εt", "φ", "control", "φMn"}) {
+            noStrain.removeOne(QString::fromUtf8(name));
+        }
+        QStringList noMinimum = all;
+        noMinimum.removeOne("As,min");
+        // d = 0: no ratio over b·d, a = c = 0, and fs = 600·(0 − 0)/0 cannot be formed.
+        const QStringList zeroDepth = {"b",    "d", "As", "fy",  "fc", "β1", "Asb",
+                                       "mode", "a", "c",  "εty", "T",  "Mn", "As,min"};
+        QTest::newRow("under") << SectionInputs{300, 500, 1500, 400, 30} << all;
+        QTest::newRow("over") << SectionInputs{200, 300, 3000, 400, 25} << all;
+        QTest::newRow("no steel: c = 0") << SectionInputs{300, 500, 0, 400, 30} << noStrain;
+        QTest::newRow("negative fc") << SectionInputs{300, 500, -6000, 400, -30} << noMinimum;
+        QTest::newRow("d = 0") << SectionInputs{300, 0, 1500, 400, 30} << zeroDepth;
+    }
+    void linesInOrder() {
+        QFETCH(SectionInputs, in);
+        QFETCH(QStringList, names);
+        const WorkingReport report = reportOf(in);
+        QCOMPARE(namesOf(report), names);
+
+        const auto w = *report.working;
+        const std::pair<const char*, double> exact[] = {
+            {"b", in.b}, {"As", in.As}, {"Asb", w.Asb}, {"a", w.a}, {"Mn", w.Mn}};
+        for (const auto& [name, value] : exact) {
+            const auto read = parseFileNumber(find(report, name)->value);
+            QVERIFY2(read && *read == value, name);
+        }
+        static const QRegularExpression shape(
+            QStringLiteral(R"(^[^ =]+ = [^ (][^(]*?( (mm|mm²|MPa|kN|kN·m))?( \([^()]+\))?$)"));
+        const QStringList lines =
+            QString::fromStdString(clipboardText(report)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), names.size());
+        for (const QString& line : lines) {
+            QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
+        }
+        for (const WorkingLine& line : report.lines) {
+            if (line.name != "mode" && line.name != "control") {
+                QVERIFY2(parseFileNumber(line.value), line.name.c_str());
+            }
+            // Only the design values of ACI 318-19 say so, and each of them does.
+            const bool saysAci = line.note.starts_with("ACI 318-19");
+            QCOMPARE(line.aci, saysAci);
+        }
+    }
+
+    // Readings are rounded, every one in the regional mark; the moments are those of the
+    // label.
+    void readings() {
+        const WorkingReport report = reportOf({200, 300, 3000, 400, 25}, ",");
+        QCOMPARE(find(report, "Mn")->reading, "160,23");
+        QCOMPARE(find(report, "φMn")->reading, "104,15");
+        QCOMPARE(find(report, "a")->reading, "179,2");
+        QCOMPARE(find(report, "εt")->reading, "0,001269");
+        QCOMPARE(find(report, "β1")->reading, "0,85");
+        QCOMPARE(find(report, "Mn")->formula, "C·(d − a/2)");
+        QCOMPARE(find(reportOf({300, 500, 1500, 400, 30}), "Mn")->formula, "T·(d − a/2)");
+        QCOMPARE(find(report, "mode")->reading, "Over-Reinforced - WARNING !");
+        QCOMPARE(find(report, "fs")->formula, "600·(β1·d − a)/a");
+        const std::string text = readingText(report);
+        QVERIFY(text.starts_with("b = 200 mm\n"));
+        QVERIFY(text.find("control = compression-controlled (ACI 318-19 Table 21.2.2)\n") !=
+                std::string::npos);
+    }
+
+    // The two readings of a verdict's pair differ exactly when the values do, in as few
+    // digits beyond four as that takes.
+    void comparedDigits_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<int>("digits");
+        QTest::newRow("equal, spelt in seven") << 4876.875 << 4876.875 << 7;
+        QTest::newRow("equal, spelt in four or fewer") << 0.9 << 0.9 << 4;
+        QTest::newRow("equal, spelt in sixteen") << 524.9999999999999 << 524.9999999999999 << 16;
+        QTest::newRow("apart at four") << 1500.0 << 4876.875 << 4;
+        QTest::newRow("As 4877, Asb") << 4877.0 << 4876.875 << 5;
+        QTest::newRow("As,min a hair under 525") << 525.0 << 524.9999999999999 << 16;
+        QTest::newRow("one ulp") << 1.0 << std::nextafter(1.0, 2.0) << 17;
+        QTest::newRow("nan") << std::nan("") << 1.0 << 4;
+    }
+    void comparedDigits() {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(int, digits);
+        QCOMPARE(tramvelo::comparedDigits(x, y), digits);
+        QCOMPARE(tramvelo::comparedDigits(y, x), digits);
+    }
+
+    // At the edges of the verdicts the readings beside them agree with them: equal only
+    // when the values are, otherwise in as many digits as show which is larger.
+    void verdictEdges_data() {
+        QTest::addColumn<SectionInputs>("in");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("As 4877 just over Asb")
+            << SectionInputs{300, 500, 4877, 400, 30}
+            << QStringList{"As = 4877 mm²",
+                           "Asb = 4876.9 mm²",
+                           "ρ = 0.032513",
+                           "ρb = 0.032512",
+                           "ρ/ρb = 1.00003",
+                           "mode = Over-Reinforced - WARNING !",
+                           "εt = 0.00199996",
+                           "εty = 0.002",
+                           "As,min = 525 mm² (ACI 318-19 9.6.1.2; As reaches it)"};
+        QTest::newRow("As = Asb exactly, εt = εty")
+            << SectionInputs{300, 500, 4876.875, 400, 30}
+            << QStringList{"As = 4876.875 mm²",
+                           "Asb = 4876.875 mm²",
+                           "ρ = 0.0325125",
+                           "ρb = 0.0325125",
+                           "ρ/ρb = 1",
+                           "mode = Under-Reinforced Section",
+                           "εt = 0.002",
+                           "εty = 0.002",
+                           "φ = 0.65 (ACI 318-19 Table 21.2.2)",
+                           "control = compression-controlled (ACI 318-19 Table 21.2.2)"};
+        QTest::newRow("As,min a hair under As")
+            << SectionInputs{300, 500, 525, 400, 30}
+            << QStringList{"As = 525 mm²",
+                           "As,min = 524.9999999999999 mm² (ACI 318-19 9.6.1.2; As reaches it)"};
+        QTest::newRow("As = As,min exactly")
+            << SectionInputs{300, 500, 524.9999999999999, 400, 30}
+            << QStringList{"As = 524.9999999999999 mm²",
+                           "As,min = 524.9999999999999 mm² (ACI 318-19 9.6.1.2; As reaches it)"};
+        QTest::newRow("φ a hair under 0.90")
+            << SectionInputs{300, 500, 3048.05, 400, 30}
+            << QStringList{"φ = 0.899999 (ACI 318-19 Table 21.2.2)",
+                           "control = transition (ACI 318-19 Table 21.2.2)"};
+        QTest::newRow("εt just under εty + 0.003")
+            << SectionInputs{300, 500, 3048.046975, 400, 30}
+            << QStringList{"εt = 0.0049999997", "εty = 0.002",
+                           "control = transition (ACI 318-19 Table 21.2.2)"};
+        QTest::newRow("εt = εty + 0.003 exactly")
+            << SectionInputs{300, 500, 3048.046875, 400, 30}
+            << QStringList{"εt = 0.005", "εty = 0.002",
+                           "control = tension-controlled (ACI 318-19 Table 21.2.2)"};
+    }
+    void verdictEdges() {
+        QFETCH(SectionInputs, in);
+        QFETCH(QStringList, shown);
+        const QStringList lines =
+            QString::fromStdString(readingText(reportOf(in))).split('\n', Qt::SkipEmptyParts);
+        for (const QString& line : shown) {
+            QVERIFY2(lines.contains(line), qPrintable(line + "\nnot in\n" + lines.join('\n')));
+        }
+    }
+
+    // Without a result: the inputs as read, overflow included, and the reason.
+    void staleReportGivesInputsAndReason() {
+        const double inf = std::numeric_limits<double>::infinity();
+        const WorkingReport report =
+            staleReport({inf, 500, 1500, 400, 30}, "b is too large for a number", ",");
+        QVERIFY(!report.working);
+        QCOMPARE(clipboardText(report), "b = inf mm\n"
+                                        "d = 500 mm\n"
+                                        "As = 1500 mm²\n"
+                                        "fy = 400 MPa\n"
+                                        "fc = 30 MPa\n"
+                                        "reason = b is too large for a number\n");
+        QVERIFY(readingText(report).starts_with(
+            "No result for the current inputs: b is too large for a number\nb = inf mm\n"));
+    }
+};
+
+QTEST_MAIN(TestWorkingText)
+#include "test_working_text.moc"
