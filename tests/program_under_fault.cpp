@@ -18,6 +18,7 @@
 // at the end.
 
 #include "child_process.h"
+#include "harness.h"
 #include "small_disk.h"
 #include "window/qt/program.h"
 
@@ -41,37 +42,6 @@ QString shots; // where message pictures go; empty for none
 void say(const QString& line) {
     std::fputs(qPrintable(line + '\n'), stdout);
     std::fflush(stdout);
-}
-
-// Reports the first Show event of the main window.
-struct ShowSpy : QObject {
-    bool shown = false;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("Vudurez") && !shown) {
-            shown = true;
-            say(QStringLiteral("shown"));
-        }
-        return false;
-    }
-};
-
-// Reads and closes every message box that opens, as the user would.
-void answerMessageBoxes(QTimer& timer) {
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [] {
-        static int seen = 0;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (box && box->isVisible()) {
-                say(QStringLiteral("message ") + box->text());
-                if (!shots.isEmpty()) {
-                    box->grab().save(QStringLiteral("%1/message-%2.png").arg(shots).arg(++seen));
-                }
-                box->done(QMessageBox::Ok);
-            }
-        }
-    });
-    timer.start();
 }
 
 bool act(QWidget& window, const std::string& action, const std::string& arg) {
@@ -110,40 +80,60 @@ bool act(QWidget& window, const std::string& action, const std::string& arg) {
     return true;
 }
 
-} // namespace
+std::vector<std::string> actions; // from the command line
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() >= 2 && args[0] == "--shots") {
-        shots = QString::fromStdString(args[1]);
-        args.erase(args.begin(), args.begin() + 2);
+// Carries out the actions, inside the event loop as the user's keystrokes are.
+void actOn(QWidget& window) {
+    for (std::size_t i = 0; i < actions.size();) {
+        const std::string action = actions[i++];
+        const bool takesArg =
+            action != "close" && action != "fill-blocks" && action != "fill-inodes";
+        const std::string arg = takesArg && i < actions.size() ? actions[i++] : std::string();
+        if (!act(window, action, arg)) {
+            say(QString::fromStdString("bad action " + action));
+            std::_Exit(4);
+        }
     }
-    QApplication app(argc, argv);
-    ShowSpy shows;
-    app.installEventFilter(&shows);
-    QTimer boxes;
-    answerMessageBoxes(boxes);
+}
+
+// The user's hand, there from the moment the program has created its application: it
+// reports the window being shown and then acts on it, and reads and closes every message
+// box, as the user would.
+struct Hand : QObject {
+    ShowSpy shows{[](QWidget& window) {
+        say(QStringLiteral("shown"));
+        QTimer::singleShot(0, &window, [&window] { actOn(window); });
+    }};
+    MessageBoxWatcher boxes{[this](QMessageBox& box) {
+        say(QStringLiteral("message ") + box.text());
+        if (!shots.isEmpty()) {
+            box.grab().save(QStringLiteral("%1/message-%2.png").arg(shots).arg(boxes.seen));
+        }
+        box.done(QMessageBox::Ok);
+    }};
+};
+
+void startHand() {
+    (new Hand)->setParent(qApp); // lives as long as the application
     // A program that hangs fails the test instead of blocking it.
     QTimer::singleShot(60000, [] {
         say(QStringLiteral("hung"));
         std::_Exit(3);
     });
+}
 
-    const int status = tramvelo::runTramvelo([&](QWidget& window) {
-        // Inside the event loop, as the user's keystrokes are.
-        QTimer::singleShot(0, &window, [&] {
-            for (std::size_t i = 0; i < args.size();) {
-                const std::string action = args[i++];
-                const bool takesArg =
-                    action != "close" && action != "fill-blocks" && action != "fill-inodes";
-                const std::string arg = takesArg && i < args.size() ? args[i++] : std::string();
-                if (!act(window, action, arg)) {
-                    say(QString::fromStdString("bad action " + action));
-                    std::_Exit(4);
-                }
-            }
-        });
-    });
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startHand)
+
+int main(int argc, char** argv) {
+    actions.assign(argv + 1, argv + argc);
+    if (actions.size() >= 2 && actions[0] == "--shots") {
+        shots = QString::fromStdString(actions[1]);
+        actions.erase(actions.begin(), actions.begin() + 2);
+    }
+    // The program exactly as it ships.
+    const int status = tramvelo::runTramvelo(argc, argv);
     say(QStringLiteral("exit %1").arg(status));
     return status;
 }

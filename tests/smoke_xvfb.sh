@@ -4,11 +4,12 @@
 # focused b field and waits for the file to follow. Everything it starts is ended on exit;
 # every wait is bounded.
 set -euo pipefail
+source "$(dirname "$0")/../tools/virtual-display.sh"
 program=$1
 title='Tramvelo (parametric programming)'
 
 for tool in Xvfb xdotool xwininfo; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run tools/install-deps.sh"; exit 1; }
+    command -v "$tool" >/dev/null || { echo "missing $tool: run tools/install-deps.sh run test"; exit 1; }
 done
 
 tmp=$(mktemp -d)
@@ -22,21 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wait_for SECONDS COMMAND...: retries the command every 0.1 s until it succeeds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
-# Xvfb chooses a free display number and writes it to the file descriptor given.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 15 test -s "$tmp/display" || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+start_virtual_display "$tmp" || exit 1
+export DISPLAY="$xvfb_display"
 export QT_QPA_PLATFORM=xcb
 
 mkdir "$tmp/work"

@@ -4,7 +4,7 @@
 // it. Permission faults run as the user nobody when the tests run as root.
 
 #include "child_process.h"
-#include "file_bytes.h"
+#include "harness.h"
 #include "small_disk.h"
 
 #include <QProcess>
@@ -27,94 +27,78 @@ struct Seen {
     QString output; // everything, for failure messages
 };
 
-// A temporary directory that the test user can reach, holding the working directory, a copy
-// of the program and of the leak suppressions (the build tree may be closed to that user).
-struct Place {
-    QTemporaryDir tmp;
-    fs::path root = tmp.path().toStdString();
-    fs::path work = root / "work";
-    fs::path file = work / "default.txt";
-
-    explicit Place(bool onTmpfs = false) {
-        fs::permissions(root, fs::perms(0755));
-        if (!onTmpfs) {
-            fs::create_directory(work);
-            child::giveToTestUser(work);
-        }
+// Runs the program in place's working directory, with a copy of the program and of the leak
+// suppressions in its root when it runs as the test user (the build tree may be closed to
+// that user). preload names a library to preload into the program, for a fault from inside.
+Seen runProgram(const WorkDir& place, const QStringList& actions, bool unprivileged = false,
+                const QString& preload = {}) {
+    const fs::path& root = place.root;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString(root.string()));
+    if (!preload.isEmpty()) {
+        env.insert("LD_PRELOAD", preload);
+        // AddressSanitizer wants to be first; the library overrides only rename.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
     }
-    ~Place() {
-        std::error_code ignored;
-        fs::permissions(work, fs::perms(0755), ignored);
-    }
-    void write(const std::string& bytes) const {
-        writeFile(file, bytes);
-        child::giveToTestUser(file);
-    }
-    std::vector<std::string> listing() const { return ::listing(work); }
-
-    Seen run(const QStringList& actions, bool unprivileged = false) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", QString::fromStdString(root.string()));
-        QString program = TRAMVELO_FAULT_PROGRAM;
-        QStringList args = actions;
-        const bool asNobody = unprivileged && child::isRoot();
-        if (!asNobody) {
-            // Pictures of the messages for a person to look at, under the build tree.
-            const char* tag = QTest::currentDataTag();
-            const fs::path shots = fs::path(TRAMVELO_ARTIFACT_DIR) / "faults" /
-                                   (std::string(QTest::currentTestFunction()) +
-                                    (tag ? std::string("-") + tag : std::string()));
-            fs::create_directories(shots);
-            args = QStringList{"--shots", QString::fromStdString(shots.string())} + actions;
-        } else {
-            const fs::path copy = root / "program_under_fault";
-            fs::copy_file(program.toStdString(), copy, fs::copy_options::overwrite_existing);
-            // LeakSanitizer must still read its suppressions as that user.
-            QStringList lsan = env.value("LSAN_OPTIONS").split(':', Qt::SkipEmptyParts);
-            for (QString& option : lsan) {
-                if (option.startsWith("suppressions=")) {
-                    const fs::path supp = root / "lsan.supp";
-                    fs::copy_file(option.mid(13).toStdString(), supp,
-                                  fs::copy_options::overwrite_existing);
-                    option = QString::fromStdString("suppressions=" + supp.string());
-                }
-            }
-            if (!lsan.isEmpty()) {
-                env.insert("LSAN_OPTIONS", lsan.join(':'));
-            }
-            args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
-                               QString::fromStdString(copy.string())} +
-                   actions;
-            program = "setpriv";
-        }
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(QString::fromStdString(work.string()));
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(program, args);
-        Seen seen;
-        if (!p.waitForStarted() || !p.waitForFinished(90000)) {
-            p.kill();
-            p.waitForFinished();
-            seen.output = "did not run to its end: " + p.errorString();
-            return seen;
-        }
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        seen.output = out + QString::fromUtf8(p.readAllStandardError());
-        for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
-            if (line == "shown") {
-                seen.shown = true;
-            } else if (line.startsWith("message ")) {
-                seen.messages << line.mid(8);
-            } else if (line.startsWith("labels ")) {
-                seen.labels << line.mid(7);
+    QString program = TRAMVELO_FAULT_PROGRAM;
+    QStringList args = actions;
+    const bool asNobody = unprivileged && child::isRoot();
+    if (!asNobody) {
+        // Pictures of the messages for a person to look at, under the build tree.
+        const char* tag = QTest::currentDataTag();
+        const fs::path shots = fs::path(TRAMVELO_ARTIFACT_DIR) / "faults" /
+                               (std::string(QTest::currentTestFunction()) +
+                                (tag ? std::string("-") + tag : std::string()));
+        fs::create_directories(shots);
+        args = QStringList{"--shots", QString::fromStdString(shots.string())} + actions;
+    } else {
+        const fs::path copy = root / "program_under_fault";
+        fs::copy_file(program.toStdString(), copy, fs::copy_options::overwrite_existing);
+        // LeakSanitizer must still read its suppressions as that user.
+        QStringList lsan = env.value("LSAN_OPTIONS").split(':', Qt::SkipEmptyParts);
+        for (QString& option : lsan) {
+            if (option.startsWith("suppressions=")) {
+                const fs::path supp = root / "lsan.supp";
+                fs::copy_file(option.mid(13).toStdString(), supp,
+                              fs::copy_options::overwrite_existing);
+                option = QString::fromStdString("suppressions=" + supp.string());
             }
         }
-        seen.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        if (!lsan.isEmpty()) {
+            env.insert("LSAN_OPTIONS", lsan.join(':'));
+        }
+        args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                           QString::fromStdString(copy.string())} +
+               actions;
+        program = "setpriv";
+    }
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(place.dir.string()));
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(program, args);
+    Seen seen;
+    if (!p.waitForStarted() || !p.waitForFinished(90000)) {
+        p.kill();
+        p.waitForFinished();
+        seen.output = "did not run to its end: " + p.errorString();
         return seen;
     }
-};
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    seen.output = out + QString::fromUtf8(p.readAllStandardError());
+    for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+        if (line == "shown") {
+            seen.shown = true;
+        } else if (line.startsWith("message ")) {
+            seen.messages << line.mid(8);
+        } else if (line.startsWith("labels ")) {
+            seen.labels << line.mid(7);
+        }
+    }
+    seen.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return seen;
+}
 
 // One message, naming the kind first; the program ended with 1.
 void verifyEnded(const Seen& seen, const QString& kind) {
@@ -125,64 +109,82 @@ void verifyEnded(const Seen& seen, const QString& kind) {
 
 using Names = std::vector<std::string>;
 
+// What stands at the file's name before the program starts.
+enum class Made { Nothing, File, Directory };
+// A permission column that leaves the bits as they were made.
+constexpr int kKeep = -1;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Made)
 
 class TestProgramFaults : public QObject {
     Q_OBJECT
 private slots:
     // The program cannot start: a message, the window never shown, the file untouched.
     void cannotStart_data() {
-        QTest::addColumn<QString>("setup");
+        QTest::addColumn<Made>("made");
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("fileMode"); // kKeep: as written
+        QTest::addColumn<int>("dirMode");
         QTest::addColumn<QString>("kind");
         const QByteArray example(kExample.c_str());
-        QTest::newRow("missing") << "none" << QByteArray() << "File not found";
-        QTest::newRow("empty") << "file" << QByteArray() << "Input past end of file";
-        QTest::newRow("four fields")
-            << "file" << QByteArray("300,500,1500\r\n400\r\n") << "Input past end of file";
-        QTest::newRow("binary with NUL bytes") << "file"
+        QTest::newRow("missing") << Made::Nothing << QByteArray() << kKeep << kKeep
+                                 << "File not found";
+        QTest::newRow("empty") << Made::File << QByteArray() << kKeep << kKeep
+                               << "Input past end of file";
+        QTest::newRow("four fields") << Made::File << QByteArray("300,500,1500\r\n400\r\n") << kKeep
+                                     << kKeep << "Input past end of file";
+        QTest::newRow("binary with NUL bytes") << Made::File
                                                << QByteArray("\x7f"
                                                              "ELF\0\0\0\0\x01,2,3\r\n4,5\r\n",
                                                              19)
-                                               << "Bad number in file";
-        QTest::newRow("16 MiB line") << "file" << QByteArray(16 << 20, '3') << "Bad number in file";
-        QTest::newRow("directory of that name") << "directory" << QByteArray() << "Read failed";
-        QTest::newRow("unreadable file") << "mode 000" << example << "Access denied";
-        QTest::newRow("read-only file") << "mode 444" << example << "Access denied";
-        QTest::newRow("directory not writable") << "dir 555" << example << "Access denied";
+                                               << kKeep << kKeep << "Bad number in file";
+        QTest::newRow("16 MiB line")
+            << Made::File << QByteArray(16 << 20, '3') << kKeep << kKeep << "Bad number in file";
+        QTest::newRow("directory of that name")
+            << Made::Directory << QByteArray() << kKeep << kKeep << "Read failed";
+        QTest::newRow("unreadable file")
+            << Made::File << example << 0000 << kKeep << "Access denied";
+        QTest::newRow("read-only file")
+            << Made::File << example << 0444 << kKeep << "Access denied";
+        QTest::newRow("directory not writable")
+            << Made::File << example << kKeep << 0555 << "Access denied";
     }
     void cannotStart() {
-        QFETCH(QString, setup);
+        QFETCH(Made, made);
         QFETCH(QByteArray, bytes);
+        QFETCH(int, fileMode);
+        QFETCH(int, dirMode);
         QFETCH(QString, kind);
-        Place place;
-        if (setup == "directory") {
+        WorkDir place;
+        if (made == Made::Directory) {
             fs::create_directory(place.file);
-        } else if (setup != "none") {
+        } else if (made == Made::File) {
             place.write(bytes.toStdString());
         }
-        const bool unprivileged = setup.startsWith("mode") || setup.startsWith("dir ");
-        const auto mode = fs::perms(setup.section(' ', 1).toInt(nullptr, 8));
-        if (setup.startsWith("mode")) {
-            fs::permissions(place.file, mode);
-        } else if (setup.startsWith("dir ")) {
-            fs::permissions(place.work, mode);
+        if (fileMode != kKeep) {
+            fs::permissions(place.file, fs::perms(fileMode));
         }
+        if (dirMode != kKeep) {
+            fs::permissions(place.dir, fs::perms(dirMode));
+        }
+        const bool unprivileged = fileMode != kKeep || dirMode != kKeep;
 
-        const Seen seen = place.run({"type", "3005", "close"}, unprivileged);
+        const Seen seen = runProgram(place, {"type", "3005", "close"}, unprivileged);
         verifyEnded(seen, kind);
         QVERIFY(!seen.shown);
-        fs::permissions(place.work, fs::perms(0755));
-        if (setup.startsWith("mode")) {
-            QCOMPARE(fs::status(place.file).permissions(), mode);
+        fs::permissions(place.dir, fs::perms(0755));
+        if (fileMode != kKeep) {
+            QCOMPARE(fs::status(place.file).permissions(), fs::perms(fileMode));
             fs::permissions(place.file, fs::perms::owner_read, fs::perm_options::add);
         }
-        if (setup == "none") {
+        if (made == Made::Nothing) {
             QCOMPARE(place.listing(), Names{}); // not created either
         } else {
             QCOMPARE(place.listing(), Names{"default.txt"});
         }
-        if (setup != "none" && setup != "directory") {
+        if (made == Made::File) {
             QVERIFY(readFile(place.file) == bytes.toStdString());
         }
     }
@@ -203,12 +205,12 @@ private slots:
         QFETCH(QStringList, breakIt);
         QFETCH(bool, unprivileged);
         QFETCH(QString, kind);
-        Place place;
+        WorkDir place;
         place.write(kExample);
-        const Seen seen = place.run(breakIt + QStringList{"type", "3005"}, unprivileged);
+        const Seen seen = runProgram(place, breakIt + QStringList{"type", "3005"}, unprivileged);
         QVERIFY2(seen.shown, qPrintable(seen.output));
         verifyEnded(seen, kind);
-        fs::permissions(place.work, fs::perms(0755));
+        fs::permissions(place.dir, fs::perms(0755));
         QCOMPARE(readFile(place.file), kExample);
         QCOMPARE(place.listing(), Names{"default.txt"});
     }
@@ -221,14 +223,14 @@ private slots:
     }
     void diskFull() {
         QFETCH(QString, fill);
-        Place place(true);
-        disk::Tmpfs tmpfs(place.work, "size=64k,nr_inodes=16,mode=0755");
+        WorkDir place(false);
+        disk::Tmpfs tmpfs(place.dir, "size=64k,nr_inodes=16,mode=0755");
         if (!tmpfs.mounted) {
             QSKIP(qPrintable("cannot mount a tmpfs here (" + QString::fromStdString(tmpfs.why) +
                              "); failsWhileRunning(file size limit) tries the failed write"));
         }
         place.write(kExample);
-        const Seen seen = place.run({fill, "type", "3005"});
+        const Seen seen = runProgram(place, {fill, "type", "3005"});
         QVERIFY2(seen.shown, qPrintable(seen.output));
         verifyEnded(seen, "Write failed");
         QVERIFY2(seen.messages.front().contains("No space left on device"),
@@ -239,10 +241,29 @@ private slots:
         }
     }
 
+    // Killed after writing a save's new file and before renaming it: the old file stays,
+    // the new one is left beside it; the next start clears it and runs as usual.
+    void killedBeforeRename() {
+        WorkDir place;
+        place.write(kExample);
+        Seen seen = runProgram(place, {"close"}, false, TRAMVELO_KILL_AT_RENAME);
+        QVERIFY2(seen.exitCode == -1 && !seen.shown, qPrintable(seen.output)); // killed
+        const Names left = place.listing();
+        QVERIFY2(left.size() == 2 && left[1].starts_with("default.txt.tmp-"),
+                 qPrintable(QString::fromStdString(left.back())));
+        QCOMPARE(readFile(place.file), kExample);
+
+        seen = runProgram(place, {"type", "3005", "close"});
+        QVERIFY2(seen.shown && seen.messages.isEmpty(), qPrintable(seen.output));
+        QCOMPARE(seen.exitCode, 0);
+        QCOMPARE(place.listing(), Names{"default.txt"});
+        QCOMPARE(readFile(place.file), std::string("3005,500,1500\r\n400,30\r\n"));
+    }
+
     // Numbers too large for a double, pasted whole: the labels keep the last result and the
     // file its values; the program goes on, and the next ordinary value is saved.
     void overflowingValuesPasted() {
-        Place place;
+        WorkDir place;
         place.write(kExample);
         const QStringList huge{"1e999", QString(400, '9'), "-1D999", "1e308e5", "9e99999999999"};
         QStringList actions;
@@ -252,7 +273,7 @@ private slots:
         actions << "paste"
                 << "3005"
                 << "close";
-        const Seen seen = place.run(actions);
+        const Seen seen = runProgram(place, actions);
         QVERIFY2(seen.shown && seen.messages.isEmpty(), qPrintable(seen.output));
         QCOMPARE(seen.exitCode, 0);
         QCOMPARE(seen.labels.size(), huge.size() + 1);
@@ -267,9 +288,9 @@ private slots:
     // Typed key by key, the same texts pass through ordinary values first ("1e99" on the
     // way to "1e999"), which are calculated and saved; inf and NaN never show anywhere.
     void overflowingValuesTyped() {
-        Place place;
+        WorkDir place;
         place.write(kExample);
-        const Seen seen = place.run({"type", "1e999", "type", QString(320, '9'), "close"});
+        const Seen seen = runProgram(place, {"type", "1e999", "type", QString(320, '9'), "close"});
         QVERIFY2(seen.shown && seen.messages.isEmpty(), qPrintable(seen.output));
         QCOMPARE(seen.exitCode, 0);
         QCOMPARE(seen.labels.size(), 5 + 320);

@@ -1,5 +1,5 @@
-#include "file_bytes.h"
-#include "window/qt/program.h"
+#include "harness.h"
+#include "window/qt/desktop_identity.h"
 #include "window/qt/vudurez_window.h"
 
 #include <QApplication>
@@ -16,9 +16,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tramvelo;
@@ -29,83 +34,19 @@ namespace {
 const QString kUnder = QStringLiteral("Under-Reinforced Section");
 const QString kOver = QStringLiteral("Over-Reinforced - WARNING !");
 
-// A window over a parameter file in a directory of its own.
-struct Rig {
-    QTemporaryDir dir;
-    fs::path file = fs::path(dir.path().toStdString()) / "default.txt";
-    VudurezWindow window{file};
-
-    explicit Rig(const std::string& bytes = kExample) { writeFile(file, bytes); }
-    std::string contents() const { return readFile(file); }
-    QLineEdit* edit(const char* name) { return window.findChild<QLineEdit*>(name); }
-    QLabel* label(const char* name) { return window.findChild<QLabel*>(name); }
+// The real window, with the two labels' texts at hand.
+struct Rig : WindowRig {
+    using WindowRig::WindowRig;
     QString label6() { return label("Label6")->text(); }
     QString label7() { return label("Label7")->text(); }
-    bool stale(const char* name) {
-        QLabel* l = label(name);
-        return l->foregroundRole() == QPalette::PlaceholderText && !l->toolTip().isEmpty();
-    }
-    void loadAndShow() {
-        QVERIFY(window.load());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-    }
-    // Replaces a field's whole text the way a user does: select all, then type.
-    void retype(const char* name, const QString& keys) {
-        QLineEdit* e = edit(name);
-        e->setFocus();
-        e->selectAll();
-        if (keys.isEmpty()) {
-            QTest::keyClick(e, Qt::Key_Backspace);
-        } else {
-            QTest::keyClicks(e, keys);
-        }
-    }
 };
 
-fs::path artifactDir() {
-    fs::path dir = TRAMVELO_ARTIFACT_DIR;
-    fs::create_directories(dir);
-    return dir;
-}
-
-// Answers the first message box that opens: records its text and closes it.
-struct MessageBoxWatcher {
-    QString text;
-    QTimer timer;
-    MessageBoxWatcher() {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (box && box->isVisible()) {
-                    text = box->text();
-                    timer.stop();
-                    box->reject();
-                    return;
-                }
-            }
-        });
-        timer.start();
-    }
-};
-
-// Records whether the main window ever receives a Show event.
-struct ShowSpy : QObject {
-    bool shown = false;
-    ShowSpy() { qApp->installEventFilter(this); }
-    ~ShowSpy() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("Vudurez")) {
-            shown = true;
-        }
-        return false;
-    }
-};
+// How the parameter file is broken.
+enum class Broken { Missing, FourFields, Directory, Unreadable };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Broken)
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -299,7 +240,9 @@ private slots:
         }
     }
 
-    void zeroChangesNothingVisible() {
+    // A 0 changes no text and no file; the labels are greyed, as they no longer belong to
+    // the inputs on screen.
+    void zeroChangesNoText() {
         Rig rig;
         rig.loadAndShow();
         rig.retype("Text1", QString());
@@ -308,7 +251,7 @@ private slots:
         QVERIFY(rig.window.form().values().fc == 0.0);
         QCOMPARE(rig.label6(), QStringLiteral("276.47"));
         QCOMPARE(rig.label7(), kUnder);
-        QVERIFY(!rig.stale("Label6") && !rig.stale("Label7"));
+        QVERIFY(rig.stale("Label6") && rig.stale("Label7"));
         QCOMPARE(rig.contents(), kExample);
     }
 
@@ -353,46 +296,90 @@ private slots:
         QLocale::setDefault(QLocale::c());
     }
 
-    // A file that cannot be loaded ends the program before the window is ever shown.
+    // A file that cannot be loaded ends the program before the window is ever shown: the
+    // load handling reports it and the start-up never shows the window.
     void loadFailure_data() {
+        QTest::addColumn<Broken>("broken");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "File not found";
-        QTest::newRow("four fields") << "Input past end of file";
-        QTest::newRow("directory") << "Read failed";
-        QTest::newRow("unreadable") << "Access denied";
+        QTest::newRow("missing") << Broken::Missing << "File not found";
+        QTest::newRow("four fields") << Broken::FourFields << "Input past end of file";
+        QTest::newRow("directory") << Broken::Directory << "Read failed";
+        QTest::newRow("unreadable") << Broken::Unreadable << "Access denied";
     }
     void loadFailure() {
+        QFETCH(Broken, broken);
         QFETCH(QString, kind);
-        QTemporaryDir dir;
-        const fs::path file = fs::path(dir.path().toStdString()) / "default.txt";
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        if (tag == "four fields") {
-            std::ofstream(file, std::ios::binary) << "300,500,1500\r\n400\r\n";
-        } else if (tag == "directory") {
-            fs::create_directory(file);
-        } else if (tag == "unreadable") {
+        WorkDir work;
+        switch (broken) {
+        case Broken::Missing:
+            break;
+        case Broken::FourFields:
+            writeFile(work.file, "300,500,1500\r\n400\r\n");
+            break;
+        case Broken::Directory:
+            fs::create_directory(work.file);
+            break;
+        case Broken::Unreadable:
             if (geteuid() == 0) {
                 QSKIP("root reads a file without read permission");
             }
-            std::ofstream(file, std::ios::binary) << kExample;
-            fs::permissions(file, fs::perms::none);
+            writeFile(work.file, kExample);
+            fs::permissions(work.file, fs::perms::none);
+            break;
         }
-        const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir.path()));
-        ShowSpy shows;
+        VudurezWindow window(work.file);
         MessageBoxWatcher box;
-        const int status = runTramvelo();
-        QDir::setCurrent(previous);
-
-        QCOMPARE(status, 1);
-        QVERIFY(!shows.shown);
+        QVERIFY(!window.load());
+        QVERIFY(window.ended());
+        QVERIFY(!window.isVisible());
         QVERIFY2(box.text.startsWith(kind), qPrintable(box.text));
-        if (tag == "missing") {
-            QVERIFY(!fs::exists(file)); // never created
+        if (broken == Broken::Missing) {
+            QVERIFY(!fs::exists(work.file)); // never created
         }
-        if (tag == "four fields") {
-            QCOMPARE(readFile(file), std::string("300,500,1500\r\n400\r\n"));
+        if (broken == Broken::FourFields) {
+            QCOMPARE(readFile(work.file), std::string("300,500,1500\r\n400\r\n"));
         }
+    }
+
+    // The message quotes the bad field as it stands; nothing of it is read as markup.
+    void messageIsPlainText() {
+        Rig rig("<h1>OK</h1><hr>,500,1500\r\n400,30\r\n");
+        MessageBoxWatcher box;
+        QVERIFY(!rig.window.load());
+        QCOMPARE(box.format, Qt::PlainText);
+        QVERIFY2(box.text.contains("\"<h1>OK</h1><hr>\""), qPrintable(box.text));
+    }
+
+    // Nor is a style sheet it names ever loaded. A FIFO would block the program before any
+    // window or message: opening its writing end succeeds only while a reader is opening
+    // it, which it then releases, so a failing case still ends.
+    void messageLoadsNothing() {
+        Rig rig("<style>@import\"fifo\";</style>,500,1500\r\n400,30\r\n");
+        const fs::path fifo = rig.work.dir / "fifo";
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        std::atomic<bool> done = false;
+        std::atomic<bool> opened = false;
+        std::thread writer([&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!done && std::chrono::steady_clock::now() < until) {
+                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    opened = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(rig.work.dir.string())));
+        MessageBoxWatcher box;
+        const bool loaded = rig.window.load();
+        QDir::setCurrent(previous);
+        done = true;
+        writer.join();
+        QVERIFY(!loaded);
+        QVERIFY2(!opened, "the message opened the file its text names");
+        QVERIFY2(box.text.contains("@import"), qPrintable(box.text));
     }
 
     // A save that fails once the window is up shows the error and ends the event loop
@@ -400,7 +387,7 @@ private slots:
     void saveFailure() {
         Rig rig;
         rig.loadAndShow();
-        QVERIFY(rig.dir.remove()); // the working directory is gone
+        QVERIFY(rig.work.tmp.remove()); // the working directory is gone
         MessageBoxWatcher box;
         QTimer::singleShot(0, [&] { QTest::keyClick(rig.edit("Text1"), '5'); });
         QEventLoop loop;
@@ -409,6 +396,27 @@ private slots:
         QVERIFY2(box.text.contains("default.txt"), qPrintable(box.text));
         QTest::keyClick(rig.edit("Text1"), '7');
         QCOMPARE(rig.label6(), QStringLiteral("297.65")); // b = 3005: the last result
+    }
+
+    // What the desktop matches the window with: the entry org.tramvelo.Tramvelo.desktop,
+    // the project's version, and an icon that is really drawn at the smallest size.
+    void desktopIdentity() {
+        applyDesktopIdentity();
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.tramvelo.Tramvelo"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(TRAMVELO_VERSION));
+        const QImage small = QApplication::windowIcon().pixmap(16, 16).toImage();
+        QCOMPARE(small.size(), QSize(16, 16));
+        int dark = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const QColor c = small.pixelColor(x, y);
+                dark += c.alpha() > 200 && c.lightness() < 80;
+            }
+        }
+        QVERIFY2(dark > 40, qPrintable(QStringLiteral("%1 dark pixels").arg(dark)));
+        Rig rig;
+        rig.loadAndShow();
+        QVERIFY(!rig.window.windowIcon().isNull());
     }
 
     // Pictures of the window for a person to look at, under the build tree.

@@ -1,40 +1,34 @@
 #include "window/qt/program.h"
 
-#include "window/qt/fatal_error.h"
+#include "window/qt/desktop_identity.h"
+#include "window/qt/message.h"
 #include "window/qt/vudurez_window.h"
 
 #include <QApplication>
 #include <exception>
+#include <optional>
 
 namespace tramvelo {
 
-int runTramvelo(const std::function<void(QWidget&)>& afterShow) {
+int runTramvelo(int& argc, char** argv) noexcept {
+    // The application outlives the window, and the message about a failure of either.
+    std::optional<QApplication> app;
     try {
+        app.emplace(argc, argv);
+        applyDesktopIdentity();
         VudurezWindow window;
         if (!window.load()) {
             return 1;
         }
         window.show();
-        if (afterShow) {
-            afterShow(window);
-        }
         const int status = QApplication::exec();
         return window.ended() && status == 0 ? 1 : status;
-    } catch (const std::exception& e) {
-        showFatalError(nullptr, QStringLiteral("Unexpected error: %1").arg(e.what()));
     } catch (...) {
-        showFatalError(nullptr, QStringLiteral("Unexpected error."));
+        if (app) {
+            showError(nullptr, errorText(std::current_exception()));
+        }
     }
     return 1;
-}
-
-int tramveloMain(int& argc, char** argv, const std::function<void(QWidget&)>& afterShow) {
-    try {
-        QApplication app(argc, argv);
-        return runTramvelo(afterShow);
-    } catch (...) {
-        return 1;
-    }
 }
 
 } // namespace tramvelo

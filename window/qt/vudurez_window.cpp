@@ -1,16 +1,29 @@
 #include "window/qt/vudurez_window.h"
 
-#include "window/qt/cached_group_box.h"
-#include "window/qt/fatal_error.h"
+#include "window/qt/calc_sheet.h"
+#include "window/qt/message.h"
+#include "window/qt/result_box.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
+#include <QStandardPaths>
+#include <QToolTip>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -22,49 +35,42 @@ namespace {
 constexpr QSize kDrawingSize{185, 280};
 constexpr QSize kClientSize{379, 288};
 
-const QString kStaleTip = QStringLiteral("No result for the current inputs");
-
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The first of the families that is installed. Asking the font database, which the
-// toolkit has loaded anyway, spares the fallback search that a missing first choice (Arial
-// Black on most Linux machines) costs at start-up. With none installed, the toolkit's own
-// fallback decides.
-QStringList firstInstalled(const QStringList& families) {
-    for (const QString& family : families) {
-        if (QFontDatabase::hasFamily(family)) {
-            return {family};
-        }
-    }
-    return families;
+// A font of the first of the families that is installed. Asking the font database, which
+// the toolkit has loaded anyway, spares the fallback search that a missing first choice
+// (Arial Black on most Linux machines) costs at start-up. With none installed, the
+// toolkit's own fallback decides.
+QFont firstInstalledFont(const QStringList& families, qreal pointSize, bool bold) {
+    QFont font;
+    const auto installed = std::find_if(families.begin(), families.end(), [](const QString& f) {
+        return QFontDatabase::hasFamily(f);
+    });
+    font.setFamilies(installed == families.end() ? families : QStringList{*installed});
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
 }
 
 // The window's own font: Liberation Sans (Arial's metrics) at 7.5 pt, 10 px at 96 dpi, so
 // that "fc (MPa)" fits its 40-pixel label and the warning its 155 pixels. DejaVu Sans is
 // wider and clips the narrowest labels by a pixel; it is only the fallback.
 QFont windowFont() {
-    QFont font;
-    font.setFamilies(
-        firstInstalled({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}));
-    font.setPointSizeF(7.5);
-    return font;
+    return firstInstalledFont({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
+                              7.5, false);
 }
 
 // The moment's font: Arial Black where it exists, else the heaviest common sans. Both are
 // narrow enough for a seven-digit moment in the 155-pixel box.
 QFont momentFont() {
-    QFont font;
-    font.setFamilies(
-        firstInstalled({QStringLiteral("Arial Black"), QStringLiteral("DejaVu Sans")}));
-    font.setPointSizeF(14.25);
-    font.setBold(true);
-    return font;
+    return firstInstalledFont({QStringLiteral("Arial Black"), QStringLiteral("DejaVu Sans")}, 14.25,
+                              true);
 }
 
 QGroupBox* makeGroupBox(QWidget* parent, const char* name, const QString& title, QRect geometry) {
-    auto* box = new CachedGroupBox(title, parent);
+    auto* box = new QGroupBox(title, parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(geometry);
     // Opaque in the toolkit's own colour, so the box covers the strip of the drawing
@@ -89,6 +95,25 @@ QLineEdit* makeLineEdit(QWidget* parent, const char* name, QRect geometry) {
 
 } // namespace
 
+QString suggestedSheetPath() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDir folder(!documents.isEmpty() && QDir(documents).exists() ? documents
+                                                                       : QDir::homePath());
+    return folder.filePath(QStringLiteral("Tramvelo-calculation.pdf"));
+}
+
+QString askSheetPath(QWidget* parent, const QString& suggested) {
+    QFileDialog dialog(parent, QStringLiteral("Save calculation sheet"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("PDF documents (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 VudurezWindow::VudurezWindow(std::filesystem::path file, QWidget* parent)
     : QWidget(parent), drawing_(QStringLiteral(":/tramvelo/section.svg")),
       form_(*this, std::move(file)) {
@@ -98,18 +123,18 @@ VudurezWindow::VudurezWindow(std::filesystem::path file, QWidget* parent)
     setFont(windowFont());
 
     QGroupBox* frame1 = makeGroupBox(this, "Frame1", QStringLiteral("Section"), {182, 7, 180, 107});
-    makeLabel(frame1, "Label1", QStringLiteral("b (mm)"), {36, 23, 49, 17});
+    QLabel* label1 = makeLabel(frame1, "Label1", QStringLiteral("b (mm)"), {36, 23, 49, 17});
     fields_[0] = makeLineEdit(frame1, "Text1", {80, 21, 89, 19});
-    makeLabel(frame1, "Label2", QStringLiteral("d (mm)"), {36, 50, 49, 17});
+    QLabel* label2 = makeLabel(frame1, "Label2", QStringLiteral("d (mm)"), {36, 50, 49, 17});
     fields_[1] = makeLineEdit(frame1, "Text2", {80, 46, 89, 19});
-    makeLabel(frame1, "Label3", QStringLiteral("As (mm2)"), {28, 81, 57, 17});
+    QLabel* label3 = makeLabel(frame1, "Label3", QStringLiteral("As (mm2)"), {28, 81, 57, 17});
     fields_[2] = makeLineEdit(frame1, "Text3", {80, 77, 89, 19});
 
     QGroupBox* frame2 =
         makeGroupBox(this, "Frame2", QStringLiteral("Material"), {182, 124, 180, 64});
-    makeLabel(frame2, "Label4", QStringLiteral("fy (MPa)"), {30, 21, 43, 16});
+    QLabel* label4 = makeLabel(frame2, "Label4", QStringLiteral("fy (MPa)"), {30, 21, 43, 16});
     fields_[3] = makeLineEdit(frame2, "Text4", {80, 18, 89, 19});
-    makeLabel(frame2, "Label5", QStringLiteral("fc (MPa)"), {30, 42, 40, 13});
+    QLabel* label5 = makeLabel(frame2, "Label5", QStringLiteral("fc (MPa)"), {30, 42, 40, 13});
     fields_[4] = makeLineEdit(frame2, "Text5", {80, 38, 89, 19});
 
     QGroupBox* frame3 =
@@ -133,19 +158,64 @@ VudurezWindow::VudurezWindow(std::filesystem::path file, QWidget* parent)
         }
     }
     fields_[0]->setFocus();
+    frame3_ = frame3;
+
+    // For a screen reader: each field is named by its label, the labels say what they
+    // show, and the result box describes its working (formed when it is read).
+    QLabel* const fieldLabels[] = {label1, label2, label3, label4, label5};
+    for (int i = 0; i < 5; ++i) {
+        fieldLabels[i]->setBuddy(fields_[i]);
+        fields_[i]->setAccessibleName(fieldLabels[i]->text());
+    }
+    label6_->setAccessibleName(frame3->title());
+    label7_->setAccessibleName(QStringLiteral("Failure mode"));
+    frame3->setAccessibleName(frame3->title());
+    describeByWorking(frame3);
+
+    // The working on demand: the context menu of the result box and its labels, and the
+    // same commands on keys anywhere in the window.
+    auto* copyWorkingAction = new QAction(QStringLiteral("Copy working"), this);
+    copyWorkingAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(copyWorkingAction, &QAction::triggered, this, [this] { copyWorking(); });
+    // Copy (Ctrl+C) copies the moment while the field with the focus has no selection:
+    // a field's own copy, of its selected text, comes first (eventFilter).
+    // It copies only a moment that belongs to the inputs on screen: it is disabled until the
+    // first result and while the form marks the moment stale (setLabelStale).
+    auto* copyMomentAction = new QAction(QStringLiteral("Copy moment"), this);
+    copyMomentAction->setShortcuts(QKeySequence::Copy);
+    copyMomentAction->setEnabled(false);
+    connect(copyMomentAction, &QAction::triggered, this, [this] { copyMoment(); });
+    copyMoment_ = copyMomentAction;
+    auto* saveAction = new QAction(QStringLiteral("Save calculation sheet…"), this);
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(saveAction, &QAction::triggered, this, [this] { saveCalculationSheet(); });
+    for (QAction* action : {copyWorkingAction, copyMomentAction, saveAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action); // the window's actions answer their keys; the menu shows them
+    }
+    for (QLineEdit* field : fields_) {
+        field->installEventFilter(this); // Copy without a selection
+    }
+    resultMenu_ = new QMenu(this);
+    resultMenu_->setObjectName(QStringLiteral("resultMenu"));
+    resultMenu_->addActions({copyWorkingAction, copyMomentAction, saveAction});
+    for (QWidget* w : {static_cast<QWidget*>(frame3), static_cast<QWidget*>(label6_),
+                       static_cast<QWidget*>(label7_)}) {
+        w->installEventFilter(this); // the tooltip
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& pos) { showResultMenu(w, pos); });
+    }
 }
 
 bool VudurezWindow::load() noexcept {
     try {
         if (auto error = form_.load()) {
-            ended_ = true;
-            showFileError(nullptr, *error);
-            return false;
+            endWithError(errorText(*error));
         }
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("Unexpected error while loading: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {
-        fail(QStringLiteral("Unexpected error while loading."));
+        endWithError(errorText(std::current_exception()));
     }
     return !ended_;
 }
@@ -157,19 +227,21 @@ void VudurezWindow::onFieldChanged(Field field) noexcept {
     // The boundary between Qt's signal and the form logic: nothing may cross it.
     try {
         form_.fieldChanged(field);
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("Unexpected error: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {
-        fail(QStringLiteral("Unexpected error."));
+        endWithError(errorText(std::current_exception()));
     }
 }
 
-void VudurezWindow::fail(const QString& message) noexcept {
+void VudurezWindow::endWithError(const QString& message) noexcept {
     ended_ = true;
-    showFatalError(isVisible() ? this : nullptr, message);
-    // Ends the event loop with status 1. While loading there is no loop yet; load()
-    // then reports false and the program returns 1 itself.
-    QCoreApplication::exit(1);
+    // Shown, the window runs in the event loop, which then ends with status 1. While
+    // loading there is no loop yet (and ending one now would end the next one at once,
+    // the message's own): load() reports false and the program returns 1 itself.
+    const bool running = isVisible();
+    showError(running ? this : nullptr, message);
+    if (running) {
+        QCoreApplication::exit(1);
+    }
 }
 
 QLineEdit* VudurezWindow::edit(Field field) const noexcept {
@@ -190,7 +262,14 @@ std::string VudurezWindow::fieldText(Field field) const {
 }
 
 void VudurezWindow::setLabelText(Label which, std::string_view text) {
-    label(which)->setText(fromUtf8(text));
+    QLabel* l = label(which);
+    const QString t = fromUtf8(text);
+    l->setText(t);
+    // The label's accessible name says what it is, its description what it shows. Setting
+    // a new description sends DescriptionChanged, which announces the new moment.
+    if (l->accessibleDescription() != t) {
+        l->setAccessibleDescription(t);
+    }
 }
 
 void VudurezWindow::setLabelStale(Label which, bool stale) {
@@ -198,23 +277,92 @@ void VudurezWindow::setLabelStale(Label which, bool stale) {
     // belongs to the inputs on screen.
     // setForegroundRole repaints even when the role stays the same, and Hitung clears the
     // mark on every keystroke: only a change may cost a repaint.
+    if (which == Label::Label6) {
+        copyMoment_->setEnabled(!stale);
+    }
     QLabel* l = label(which);
     const QPalette::ColorRole role = stale ? QPalette::PlaceholderText : QPalette::WindowText;
     if (l->foregroundRole() == role) {
         return;
     }
     l->setForegroundRole(role);
-    l->setToolTip(stale ? kStaleTip : QString());
+}
+
+bool VudurezWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A field claims Copy whether or not it has a selection; without one it would copy
+        // nothing, so the key is left to the window's "Copy moment" while there is a moment
+        // to copy.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field && !field->hasSelectedText() && copyMoment_->isEnabled() &&
+            key->matches(QKeySequence::Copy)) {
+            event->ignore();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() != QEvent::ToolTip ||
+        (watched != frame3_ && watched != label6_ && watched != label7_)) {
+        return QWidget::eventFilter(watched, event);
+    }
+    try {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), workingTip(form_.working()),
+                           static_cast<QWidget*>(watched));
+    } catch (...) {
+        QToolTip::hideText();
+    }
+    return true;
+}
+
+void VudurezWindow::showResultMenu(QWidget* from, const QPoint& pos) noexcept {
+    try {
+        resultMenu_->popup(from->mapToGlobal(pos));
+    } catch (...) {
+        // No menu then; nothing has changed.
+    }
+}
+
+void VudurezWindow::copyWorking() noexcept {
+    try {
+        QGuiApplication::clipboard()->setText(fromUtf8(clipboardText(form_.working())));
+    } catch (...) {
+        showError(this, QStringLiteral("The working could not be copied."));
+    }
+}
+
+void VudurezWindow::copyMoment() noexcept {
+    if (!copyMoment_->isEnabled()) {
+        return; // the label shows no moment of these inputs
+    }
+    try {
+        QGuiApplication::clipboard()->setText(label6_->text());
+    } catch (...) {
+        showError(this, QStringLiteral("The moment could not be copied."));
+    }
+}
+
+void VudurezWindow::saveCalculationSheet(const SheetPathPrompt& ask) noexcept {
+    try {
+        const QString path = ask(this, suggestedSheetPath());
+        if (path.isEmpty()) {
+            return;
+        }
+        if (auto error = writeCalculationSheet(path, form_.working(), QDate::currentDate())) {
+            showError(this, sheetErrorText(path, *error));
+        }
+    } catch (...) {
+        showError(this, QStringLiteral("Write failed: the calculation sheet could not be saved."));
+    }
 }
 
 std::string VudurezWindow::decimalMark() const {
     return QLocale().decimalPoint().toStdString();
 }
 
-void VudurezWindow::endWithFileError(const FileError& error) {
-    ended_ = true;
-    showFileError(isVisible() ? this : nullptr, error);
-    QCoreApplication::exit(1);
+void VudurezWindow::endWithError(const FileError& error) {
+    endWithError(errorText(error));
 }
 
 void VudurezWindow::paintEvent(QPaintEvent*) {

@@ -8,11 +8,27 @@
 #include <QSvgRenderer>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 
+class QAction;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace tramvelo {
+
+// Asks for the file to save a calculation sheet to, starting from a suggested name; empty
+// when the user cancels.
+using SheetPathPrompt = std::function<QString(QWidget* parent, const QString& suggested)>;
+
+// The name the save dialog starts from: Tramvelo-calculation.pdf in the user's documents
+// folder when it exists, else in the home folder. Never the working directory, which under
+// the desktop launcher is the program's data folder, where nobody would look for it.
+QString suggestedSheetPath();
+
+// The save dialog of the toolkit.
+QString askSheetPath(QWidget* parent, const QString& suggested);
 
 // The calculator's window: the section drawing on the left, the five input fields and the
 // two result labels in three group boxes on the right, at the fixed positions of the
@@ -21,6 +37,11 @@ namespace tramvelo {
 //
 // Every control carries its name as objectName: Frame1..Frame3, Label1..Label7,
 // Text1..Text5; the window itself is "Vudurez".
+//
+// The result box (Frame3, Label6, Label7) shows the working as its tooltip and accessible
+// description, and offers it in a context menu: on the clipboard as text (also Ctrl+Shift+C)
+// and as a calculation sheet (also Ctrl+S). All of them ask the form for the working when
+// they need it; a keystroke forms none of it.
 class VudurezWindow : public QWidget, public FormView {
 public:
     // The parameter file is opened relative to the working directory unless a path is
@@ -37,28 +58,45 @@ public:
 
     const Vudurez& form() const noexcept { return form_; }
 
+    // Put the working, or the moment as Label6 shows it, on the clipboard as plain text.
+    // The moment only while it is the result of the inputs on screen: while the form marks
+    // it stale (or before the first result) "Copy moment" is disabled and copies nothing.
+    // Do not throw.
+    void copyWorking() noexcept;
+    void copyMoment() noexcept;
+
+    // Writes the calculation sheet to the file that ask chooses; nothing when it chooses
+    // none. A failure is shown in a message and the program goes on. Does not throw.
+    void saveCalculationSheet(const SheetPathPrompt& ask = askSheetPath) noexcept;
+
     // FormView. None of these throws other than std::bad_alloc.
     void setFieldText(Field field, std::string_view text) override;
     std::string fieldText(Field field) const override;
     void setLabelText(Label label, std::string_view text) override;
     void setLabelStale(Label label, bool stale) override;
     std::string decimalMark() const override;
-    void endWithFileError(const FileError& error) override;
+    void endWithError(const FileError& error) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Shows the working when the result box or one of its labels is hovered.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onFieldChanged(Field field) noexcept;
-    // Shows the message and ends the program with a non-zero status. Does not throw.
-    void fail(const QString& message) noexcept;
+    // Tells the user and ends the program with a non-zero status. Does not throw.
+    void endWithError(const QString& message) noexcept;
 
     QLineEdit* edit(Field field) const noexcept;
     QLabel* label(Label label) const noexcept;
+    void showResultMenu(QWidget* from, const QPoint& pos) noexcept;
 
     QLineEdit* fields_[5] = {};
     QLabel* label6_ = nullptr;
     QLabel* label7_ = nullptr;
+    QGroupBox* frame3_ = nullptr;
+    QMenu* resultMenu_ = nullptr;   // "Copy working", "Copy moment", "Save calculation sheet…"
+    QAction* copyMoment_ = nullptr; // enabled exactly while Label6 is not marked stale
     QSvgRenderer drawing_;
     QPixmap drawingCache_; // the drawing rasterised at the current device pixel ratio
     bool ended_ = false;

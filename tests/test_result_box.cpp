@@ -1,0 +1,396 @@
+#include "harness.h"
+#include "window/qt/calc_sheet.h"
+#include "window/qt/vudurez_window.h"
+#include "window/working_text.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <filesystem>
+
+using namespace tramvelo;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The real window, loaded and shown, with the result box at hand.
+struct Rig : WindowRig {
+    explicit Rig(const std::string& bytes = kExample) : WindowRig(bytes) { loadAndShow(); }
+    QGroupBox* frame3() { return window.findChild<QGroupBox*>("Frame3"); }
+    // A path in the window's working directory.
+    QString path(const char* name) const {
+        return QString::fromStdString((work.dir / name).string());
+    }
+};
+
+// What the toolkit's own hover handling shows for w: the tooltip text, and its widget.
+QString hover(QWidget* w) {
+    const QPoint pos = w->rect().center();
+    QHelpEvent event(QEvent::ToolTip, pos, w->mapToGlobal(pos));
+    QApplication::sendEvent(w, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+QWidget* tooltipWidget() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") && w->isVisible()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QString clipboard() {
+    return QGuiApplication::clipboard()->text();
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The toolkit's default locale German for one scope, the C locale again after it, whether or
+// not the case fails on the way.
+struct GermanLocale {
+    GermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~GermanLocale() { QLocale::setDefault(QLocale::c()); }
+};
+
+// An environment variable set for one scope and restored after it.
+struct EnvOverride {
+    const char* name;
+    QByteArray old = qgetenv(name);
+    bool had = qEnvironmentVariableIsSet(name);
+    EnvOverride(const char* n, const QString& value) : name(n) { qputenv(name, value.toUtf8()); }
+    ~EnvOverride() {
+        if (had) {
+            qputenv(name, old);
+        } else {
+            qunsetenv(name);
+        }
+    }
+};
+
+} // namespace
+
+class TestResultBox : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // Hovering the box or either label shows the working as a table, the moment as the
+    // label shows it and the ACI 318-19 lines marked. A picture of it is kept.
+    void tooltip() {
+        Rig rig;
+        const QString tip = hover(rig.label("Label6"));
+        for (const char* expected : {"276.47", "kN·m", "78.43", "0.01326", "tension-controlled",
+                                     "Design values, ACI 318-19", "ACI 318-19 Table 21.2.2",
+                                     "ACI 318-19 9.6.1.2; As reaches it"}) {
+            QVERIFY2(tip.contains(QString::fromUtf8(expected)), expected);
+        }
+        QVERIFY(!tip.contains(kNoResultText.data()));
+        QWidget* shown = tooltipWidget();
+        QVERIFY(shown);
+        QVERIFY(
+            shown->grab().save(QString::fromStdString((artifactDir() / "tooltip.png").string())));
+        QCOMPARE(hover(rig.label("Label7")), tip);
+        QCOMPARE(hover(rig.frame3()), tip);
+        QToolTip::hideText();
+    }
+
+    // A field that reads as 0 greys both labels, whose texts and the file stay; the tooltip
+    // says why. The next result clears the mark.
+    void staleWhileAFieldReadsZero_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << "";
+        QTest::newRow("0") << "0";
+        QTest::newRow("abc") << "abc";
+    }
+    void staleWhileAFieldReadsZero() {
+        QFETCH(QString, typed);
+        Rig rig;
+        rig.retype("Text4", typed);
+        QVERIFY(rig.stale("Label6") && rig.stale("Label7"));
+        QCOMPARE(rig.label("Label6")->text(), QStringLiteral("276.47"));
+        QCOMPARE(rig.label("Label7")->text(), QStringLiteral("Under-Reinforced Section"));
+        QCOMPARE(readFile(rig.file), kExample);
+        const QString tip = hover(rig.label("Label6"));
+        QVERIFY(tip.contains(kNoResultText.data()));
+        QVERIFY2(tip.contains("fy reads as 0"), qPrintable(tip));
+        if (typed.isEmpty()) {
+            QVERIFY(tooltipWidget()->grab().save(
+                QString::fromStdString((artifactDir() / "tooltip-stale.png").string())));
+        }
+        QToolTip::hideText();
+
+        rig.retype("Text4", "400");
+        QVERIFY(!rig.stale("Label6") && !rig.stale("Label7"));
+        QVERIFY(!hover(rig.label("Label6")).contains(kNoResultText.data()));
+        QToolTip::hideText();
+    }
+
+    // Ctrl+Shift+C from any field copies the working, exact and with "." whatever the
+    // region; the context menu copies it too, or the moment as the label shows it.
+    void copies() {
+        GermanLocale german;
+        {
+            Rig rig;
+            QCOMPARE(rig.label("Label6")->text(), QStringLiteral("276,47"));
+            QGuiApplication::clipboard()->clear();
+            rig.edit("Text3")->setFocus();
+            QTest::keyClick(rig.edit("Text3"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+            const QString text = clipboard();
+            QCOMPARE(text, QString::fromStdString(clipboardText(rig.window.form().working())));
+            QVERIFY(text.startsWith("b = 300 mm\nd = 500 mm\n"));
+            QVERIFY(text.contains(QString::fromUtf8("\nMn = 276.4705882352941 kN·m\n")));
+            QVERIFY(text.contains("\nmode = Under-Reinforced Section\n"));
+
+            auto* menu = rig.window.findChild<QMenu*>("resultMenu");
+            QVERIFY(menu);
+            for (QWidget* w :
+                 {static_cast<QWidget*>(rig.frame3()), static_cast<QWidget*>(rig.label("Label6")),
+                  static_cast<QWidget*>(rig.label("Label7"))}) {
+                QCOMPARE(w->contextMenuPolicy(), Qt::CustomContextMenu);
+            }
+            emit rig.label("Label7")->customContextMenuRequested({5, 5});
+            QTRY_VERIFY(menu->isVisible());
+            QStringList texts;
+            for (QAction* a : menu->actions()) {
+                texts << a->text();
+            }
+            QCOMPARE(texts, (QStringList{"Copy working", "Copy moment",
+                                         QString::fromUtf8("Save calculation sheet…")}));
+            // Each with its key beside it.
+            QStringList keys;
+            for (QAction* a : menu->actions()) {
+                QVERIFY(a->isShortcutVisibleInContextMenu());
+                keys << a->shortcut().toString();
+            }
+            QCOMPARE(keys, (QStringList{"Ctrl+Shift+C", "Ctrl+C", "Ctrl+S"}));
+            QVERIFY(menu->grab().save(
+                QString::fromStdString((artifactDir() / "result-menu.png").string())));
+            menu->actions().at(1)->trigger();
+            menu->hide();
+            QCOMPARE(clipboard(), QStringLiteral("276,47"));
+            menu->actions().at(0)->trigger();
+            QCOMPARE(clipboard(), text);
+
+            // Without a result: the inputs and the reason.
+            rig.retype("Text1", "");
+            QTest::keyClick(rig.edit("Text1"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY(clipboard().startsWith("b = 0 mm\nd = 500 mm\n"));
+            QVERIFY2(clipboard().contains("\nfc = 30 MPa\nreason = b reads as 0: "),
+                     qPrintable(clipboard()));
+        }
+    }
+
+    // Ctrl+C copies the moment from a field without a selection, and a field's selected
+    // text as ever when it has one.
+    void copyKeyOfAField() {
+        Rig rig;
+        QLineEdit* As = rig.edit("Text3");
+        As->setFocus();
+        As->deselect();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(As, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard(), QStringLiteral("276.47"));
+        As->setSelection(0, 2);
+        QTest::keyClick(As, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard(), QStringLiteral("15"));
+        QCOMPARE(As->text(), QStringLiteral("1500"));
+    }
+
+    // While the moment is greyed it belongs to earlier inputs: "Copy moment" is disabled in
+    // the menu and on Ctrl+C, and the clipboard keeps what it had. A field's selected text
+    // still copies; the next result enables it again.
+    void copyMomentOnlyWhileCurrent_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("moment"); // the moment the field's value gives again
+        QTest::newRow("b emptied") << "Text1"
+                                   << ""
+                                   << "276.47";
+        QTest::newRow("fy = -600, no result") << "Text4"
+                                              << "-600"
+                                              << "276.47";
+    }
+    void copyMomentOnlyWhileCurrent() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, moment);
+        Rig rig;
+        auto* menu = rig.window.findChild<QMenu*>("resultMenu");
+        QAction* copyMoment = menu->actions().at(1);
+        QVERIFY(copyMoment->isEnabled());
+        const QByteArray name = field.toLatin1();
+        rig.retype(name, typed);
+        QVERIFY(rig.stale("Label6"));
+        QVERIFY(!copyMoment->isEnabled());
+
+        const QString earlier = QStringLiteral("clipboard before");
+        QGuiApplication::clipboard()->setText(earlier);
+        QLineEdit* d = rig.edit("Text2");
+        d->setFocus();
+        d->deselect();
+        QTest::keyClick(d, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard(), earlier);
+        copyMoment->trigger();
+        rig.window.copyMoment();
+        QCOMPARE(clipboard(), earlier);
+        d->setSelection(0, 2);
+        QTest::keyClick(d, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard(), QStringLiteral("50"));
+
+        if (typed.isEmpty()) {
+            emit rig.label("Label6")->customContextMenuRequested({5, 5});
+            QTRY_VERIFY(menu->isVisible());
+            QVERIFY(menu->grab().save(
+                QString::fromStdString((artifactDir() / "result-menu-stale.png").string())));
+            menu->hide();
+        }
+
+        rig.retype(name, field == "Text1" ? "300" : "400");
+        QVERIFY(!rig.stale("Label6") && copyMoment->isEnabled());
+        d->deselect();
+        d->setFocus();
+        QTest::keyClick(d, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard(), moment);
+    }
+
+    // In a region with a decimal comma every reading of the tooltip has the comma.
+    void tooltipInTheRegionalMark() {
+        GermanLocale german;
+        Rig rig;
+        const QString tip = hover(rig.label("Label6"));
+        QStringList readings;
+        static const QRegularExpression cell(QStringLiteral("align=\"right\">&nbsp;([^<]*)<"));
+        for (const auto& m : cell.globalMatch(tip)) {
+            readings << m.captured(1);
+        }
+        QCOMPARE(readings.size(), 22);
+        for (const char* expected : {"276,47", "248,82", "78,43", "92,27", "0,01326", "0,85"}) {
+            QVERIFY2(readings.contains(QString::fromUtf8(expected)), expected);
+        }
+        for (const QString& r : readings) {
+            QVERIFY2(!r.contains('.'), qPrintable(r));
+        }
+        QVERIFY(tooltipWidget()->grab().save(
+            QString::fromStdString((artifactDir() / "tooltip-comma.png").string())));
+        QToolTip::hideText();
+    }
+
+    // The save dialog starts in the documents folder, or the home folder without one; never
+    // in the working directory.
+    void sheetFolder() {
+        QTemporaryDir home;
+        EnvOverride homeVar("HOME", home.path());
+        EnvOverride config("XDG_CONFIG_HOME", home.filePath(".config")); // no user-dirs.dirs
+        QCOMPARE(suggestedSheetPath(), home.filePath("Tramvelo-calculation.pdf"));
+        QVERIFY(QDir(home.path()).mkdir("Documents"));
+        QCOMPARE(suggestedSheetPath(), home.filePath("Documents/Tramvelo-calculation.pdf"));
+        Rig rig;
+        QString suggested;
+        rig.window.saveCalculationSheet([&](QWidget*, const QString& s) {
+            suggested = s;
+            return QString();
+        });
+        QCOMPARE(suggested, home.filePath("Documents/Tramvelo-calculation.pdf"));
+    }
+
+    // Ctrl+S asks for a file in the save dialog and writes the sheet there; a sheet that
+    // cannot be written is a message, and the program goes on.
+    void calculationSheet() {
+        Rig rig;
+        const QString pdf = rig.path("sheet.pdf");
+        QString suggested;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    answer.stop();
+                    suggested = dialog->selectedFiles().value(0);
+                    dialog->selectFile(pdf);
+                    static_cast<QDialog*>(dialog)->accept();
+                }
+            }
+        });
+        answer.start();
+        QTest::keyClick(rig.edit("Text1"), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(suggested.endsWith("/Tramvelo-calculation.pdf"), qPrintable(suggested));
+        QVERIFY(fs::exists(pdf.toStdString()));
+        const QString text = pdfText(pdf);
+        QVERIFY(text.contains("Calculation sheet"));
+        QVERIFY(text.contains("276.47"));
+        QVERIFY(text.contains(QDate::currentDate().toString(Qt::ISODate)));
+
+        // The message names the kind of failure first, as every other message does.
+        const QString missing = rig.path("missing/sheet.pdf");
+        const auto reason = writeCalculationSheet(missing, rig.window.form().working(), {});
+        QVERIFY(reason && !reason->isEmpty());
+        MessageBoxWatcher box([](QMessageBox& shown) {
+            shown.grab().save(
+                QString::fromStdString((artifactDir() / "message-sheet.png").string()));
+            shown.reject();
+        });
+        rig.window.saveCalculationSheet([&](QWidget*, const QString&) { return missing; });
+        QCOMPARE(box.text, "Write failed: the calculation sheet could not be saved to " + missing +
+                               ": " + *reason);
+        QCOMPARE(box.format, Qt::PlainText);
+        QVERIFY(!rig.window.ended());
+        QTest::keyClick(rig.edit("Text1"), '5');
+        QCOMPARE(rig.label("Label6")->text(), QStringLiteral("297.65"));
+
+        // Cancelled: nothing is written.
+        rig.window.saveCalculationSheet([](QWidget*, const QString&) { return QString(); });
+        QCOMPARE(listing(rig.work.dir), (std::vector<std::string>{"default.txt", "sheet.pdf"}));
+    }
+
+    // Each field is named by its label; the labels by what they are, with what they show as
+    // their description; the box describes the working.
+    void accessibleNames() {
+        Rig rig;
+        const std::pair<const char*, const char*> fields[] = {{"Text1", "b (mm)"},
+                                                              {"Text2", "d (mm)"},
+                                                              {"Text3", "As (mm2)"},
+                                                              {"Text4", "fy (MPa)"},
+                                                              {"Text5", "fc (MPa)"}};
+        for (const auto& [name, accessible] : fields) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(rig.edit(name));
+            QVERIFY(a);
+            QCOMPARE(a->text(QAccessible::Name), QString::fromLatin1(accessible));
+        }
+        QAccessibleInterface* moment = QAccessible::queryAccessibleInterface(rig.label("Label6"));
+        QCOMPARE(moment->text(QAccessible::Name), QStringLiteral("Momen Nominal (kN-m)"));
+        QCOMPARE(moment->text(QAccessible::Description), QStringLiteral("276.47"));
+        QAccessibleInterface* mode = QAccessible::queryAccessibleInterface(rig.label("Label7"));
+        QCOMPARE(mode->text(QAccessible::Name), QStringLiteral("Failure mode"));
+        QCOMPARE(mode->text(QAccessible::Description), QStringLiteral("Under-Reinforced Section"));
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(rig.frame3());
+        QVERIFY(box->text(QAccessible::Description)
+                    .contains(QString::fromUtf8("\nMn = 276.47 kN·m\n")));
+
+        QTest::keyClick(rig.edit("Text1"), '5');
+        QCOMPARE(moment->text(QAccessible::Description), QStringLiteral("297.65"));
+        rig.retype("Text2", "");
+        QVERIFY(box->text(QAccessible::Description).startsWith(kNoResultText.data()));
+    }
+};
+
+QTEST_MAIN(TestResultBox)
+#include "test_result_box.moc"

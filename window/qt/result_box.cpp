@@ -1,0 +1,89 @@
+#include "window/qt/result_box.h"
+
+#include "window/qt/vudurez_window.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QVariant>
+#include <QWidget>
+
+namespace tramvelo {
+namespace {
+
+constexpr char kDescribedByWorking[] = "tramveloDescribedByWorking";
+
+QString escaped(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
+}
+
+// The box for a screen reader: a grouping whose description is the working.
+class WorkingAccessible : public QAccessibleWidget {
+public:
+    WorkingAccessible(QWidget* box, const VudurezWindow& window)
+        : QAccessibleWidget(box, QAccessible::Grouping), window_(window) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Description) {
+            return QAccessibleWidget::text(t);
+        }
+        // Asked for by the toolkit on behalf of a screen reader: nothing may escape.
+        try {
+            return QString::fromStdString(readingText(window_.form().working()));
+        } catch (...) {
+            return {};
+        }
+    }
+
+private:
+    const VudurezWindow& window_;
+};
+
+QAccessibleInterface* workingAccessible(const QString&, QObject* object) {
+    auto* box = qobject_cast<QWidget*>(object);
+    if (!box || !box->property(kDescribedByWorking).toBool()) {
+        return nullptr;
+    }
+    const auto* window = dynamic_cast<const VudurezWindow*>(box->window());
+    return window ? new WorkingAccessible(box, *window) : nullptr;
+}
+
+} // namespace
+
+QString workingTip(const WorkingReport& report) {
+    QString html = QStringLiteral("<html><body>");
+    if (!report.working) {
+        html += QStringLiteral("<p><b>") + escaped(kNoResultText) + QStringLiteral("</b><br>") +
+                escaped(report.noResult) + QStringLiteral("</p>");
+    }
+    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    bool design = false;
+    for (const WorkingLine& line : report.lines) {
+        if (line.aci && !design) {
+            design = true;
+            html += QStringLiteral("<tr><td colspan=\"4\"><i>Design values, ACI 318-19</i>"
+                                   "</td></tr>");
+        }
+        html += QStringLiteral("<tr><td>") + escaped(line.name) +
+                QStringLiteral("</td><td align=\"right\">&nbsp;") + escaped(line.reading) +
+                QStringLiteral("</td><td>&nbsp;") + escaped(line.unit) +
+                QStringLiteral("</td><td>&nbsp;") + escaped(line.note) +
+                QStringLiteral("</td></tr>");
+    }
+    html += QStringLiteral("</table></body></html>");
+    return html;
+}
+
+void describeByWorking(QWidget* box) {
+    box->setProperty(kDescribedByWorking, true);
+    // Installed once however many windows there are: the toolkit keeps no duplicates.
+    QAccessible::installFactory(workingAccessible);
+    // The toolkit creates and caches a widget's interface as soon as an accessibility event
+    // names the widget (its title, its accessible name), so the box may have the plain one
+    // already: drop it, and the next query comes to the factory.
+    if (QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(box);
+        cached && !dynamic_cast<WorkingAccessible*>(cached)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
+    }
+}
+
+} // namespace tramvelo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "window/working_text.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tramvelo {
+
+// The working as the result box's tooltip: a small table of the readings, the ACI 318-19
+// lines under a heading of their own; without a result "No result for the current inputs"
+// and the reason first. Every text in it is escaped, none is read as markup.
+QString workingTip(const WorkingReport& report);
+
+// Makes box, a child of a VudurezWindow, describe itself to a screen reader by the window's
+// working, formed each time it is read. Call once the box is named and placed.
+void describeByWorking(QWidget* box);
+
+} // namespace tramvelo
