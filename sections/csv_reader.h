@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tramvelo {
+
+// The longest record a schedule may hold; a longer one is skipped without being kept.
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
+
+// One record of a CSV file, its fields unquoted.
+struct CsvRecord {
+    std::vector<std::string_view> fields; // valid until the next call of CsvReader::next
+    std::size_t line = 0;                 // the physical line it starts on, from 1
+    std::string problem;                  // why it cannot be read; empty when it can
+};
+
+enum class ReadStatus { Record, End, Failed };
+
+// Reads RFC 4180 records from a stream in large chunks, in bounded memory: quoted fields
+// may hold commas, quotes ("") and line breaks; records end with LF or CR LF. Blank lines
+// (nothing but spaces and tabs) and lines starting with "#" are skipped, and so is a UTF-8
+// byte-order mark at the very start of the stream (and only there). A record that
+// breaks the quoting rules, is longer than kMaxRecordBytes, or opens a quote that the
+// input never closes is returned with a problem and without fields, so that its caller
+// can report it and go on.
+class CsvReader {
+public:
+    explicit CsvReader(std::FILE* in, std::size_t chunkBytes = std::size_t{256} << 10,
+                       std::size_t maxRecordBytes = kMaxRecordBytes);
+
+    // The next record. Failed when reading the stream failed; error() then holds errno.
+    ReadStatus next(CsvRecord& record);
+
+    int error() const noexcept { return error_; }
+
+private:
+    int peek();  // the next byte, or -1 at the end of the input or on a read error
+    bool fill(); // reads the next chunk; false at the end or on an error
+    void skipLine();
+    void keep(const char* first, const char* last);
+    void keep(char c);
+
+    std::FILE* in_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t chunk_;
+    std::size_t max_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool atStart_ = true; // nothing read yet: a byte-order mark may come
+    bool eof_ = false;
+    int error_ = 0;
+    std::size_t line_ = 1;
+
+    std::string text_;              // the unquoted text of the current record's fields
+    std::vector<std::size_t> ends_; // where each field ends in text_
+    std::size_t recordBytes_ = 0;   // raw bytes of the current record so far
+    bool tooLong_ = false;
+};
+
+} // namespace tramvelo

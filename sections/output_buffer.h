@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+namespace tramvelo {
+
+// Collects output and hands it to the stream in large blocks, one fwrite each, so that a
+// million rows cost a few thousand system calls. The stream should be unbuffered. After a
+// failed write everything further is dropped and failed() stays true.
+class OutputBuffer {
+public:
+    explicit OutputBuffer(std::FILE* out, std::size_t capacity = std::size_t{64} << 10);
+
+    void append(std::string_view text);
+    void append(char c) {
+        if (used_ == capacity_) {
+            flush();
+        }
+        buf_[used_++] = c;
+    }
+
+    // Room for n more bytes (n at most the capacity), to be filled and then committed.
+    char* room(std::size_t n) {
+        if (capacity_ - used_ < n) {
+            flush();
+        }
+        return buf_.get() + used_;
+    }
+    void commit(const char* end) noexcept { used_ = static_cast<std::size_t>(end - buf_.get()); }
+
+    // Writes what is held; false when this or an earlier write failed.
+    bool flush();
+
+    bool failed() const noexcept { return error_ != 0; }
+    int error() const noexcept { return error_; } // errno of the failed write
+
+private:
+    std::FILE* out_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t capacity_;
+    std::size_t used_ = 0;
+    int error_ = 0;
+};
+
+} // namespace tramvelo

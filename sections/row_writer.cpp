@@ -1,0 +1,246 @@
+#include "sections/row_writer.h"
+
+#include "params/decimal_text.h"
+#include "section/result_text.h"
+#include "sections/number_spelling.h"
+
+#include <algorithm>
+
+namespace tramvelo {
+namespace {
+
+// A CSV field needs quotes when it holds a separator, a quote or a line break, and in the
+// first column when it starts with "#", which a reader would take for a comment line.
+bool needsQuotes(std::string_view s, bool firstColumn) noexcept {
+    if (firstColumn && !s.empty() && s.front() == '#') {
+        return true;
+    }
+    for (const char c : s) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void appendCsvField(OutputBuffer& out, std::string_view s, bool firstColumn) {
+    if (!needsQuotes(s, firstColumn)) {
+        out.append(s);
+        return;
+    }
+    out.append('"');
+    for (std::size_t q; (q = s.find('"')) != std::string_view::npos; s.remove_prefix(q + 1)) {
+        out.append(s.substr(0, q + 1));
+        out.append('"');
+    }
+    out.append(s);
+    out.append('"');
+}
+
+// The length of the well-formed UTF-8 sequence that starts at s[i], or 0 when the byte
+// there starts none: the ranges of the Unicode standard's table of well-formed byte
+// sequences, which leave out overlong forms, surrogates and code points above U+10FFFF.
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i) noexcept {
+    const auto at = [&](std::size_t k) {
+        return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u;
+    };
+    const auto in = [](unsigned c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
+    const unsigned c = at(0);
+    if (in(c, 0xC2, 0xDF)) {
+        return in(at(1), 0x80, 0xBF) ? 2 : 0;
+    }
+    if (in(c, 0xE0, 0xEF)) {
+        const unsigned lo = c == 0xE0 ? 0xA0 : 0x80;
+        const unsigned hi = c == 0xED ? 0x9F : 0xBF;
+        return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) ? 3 : 0;
+    }
+    if (in(c, 0xF0, 0xF4)) {
+        const unsigned lo = c == 0xF0 ? 0x90 : 0x80;
+        const unsigned hi = c == 0xF4 ? 0x8F : 0xBF;
+        return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) && in(at(3), 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+// A JSON string must be UTF-8, but a pass-through column holds whatever bytes the file
+// had (a spreadsheet's Windows-1252 export, say): each byte that is not part of a
+// well-formed sequence becomes U+FFFD. Plain ASCII, the usual case, is one cheap test a
+// byte and copied in runs.
+void appendJsonString(OutputBuffer& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.append('"');
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+            continue;
+        }
+        if (c >= 0x80) {
+            if (const std::size_t n = utf8SequenceLength(s, i)) {
+                i += n - 1;
+                continue;
+            }
+            out.append(s.substr(plain, i - plain));
+            plain = i + 1;
+            out.append("\\ufffd");
+            continue;
+        }
+        out.append(s.substr(plain, i - plain));
+        plain = i + 1;
+        out.append('\\');
+        switch (c) {
+        case '"':
+        case '\\':
+            out.append(static_cast<char>(c));
+            break;
+        case '\n':
+            out.append('n');
+            break;
+        case '\r':
+            out.append('r');
+            break;
+        case '\t':
+            out.append('t');
+            break;
+        default:
+            out.append("u00");
+            out.append(kHex[c >> 4]);
+            out.append(kHex[c & 0xf]);
+        }
+    }
+    out.append(s.substr(plain));
+    out.append('"');
+}
+
+std::string_view modeText(FailureMode mode) noexcept {
+    return mode == FailureMode::UnderReinforced ? "under" : "over";
+}
+
+} // namespace
+
+RowWriter::RowWriter(OutputBuffer& out, OutputFormat format, const ScheduleColumns& columns)
+    : out_(out), format_(format), columns_(columns), inputAt_(columns.names.size(), -1) {
+    for (std::size_t k = 0; k < columns.input.size(); ++k) {
+        inputAt_[columns.input[k]] = static_cast<int>(k);
+    }
+}
+
+void RowWriter::header() {
+    if (format_ != OutputFormat::Csv) {
+        return;
+    }
+    bool first = true;
+    for (const std::string& name : columns_.names) {
+        if (!first) {
+            out_.append(',');
+        }
+        appendCsvField(out_, name, first);
+        first = false;
+    }
+    for (const std::string_view name : kResultNames) {
+        out_.append(',');
+        out_.append(name);
+    }
+    out_.append('\n');
+}
+
+void RowWriter::number(double v) {
+    out_.commit(formatDecimalTo(out_.room(kMaxDecimalLength), v));
+}
+
+void RowWriter::text(std::string_view s, bool firstColumn) {
+    if (format_ == OutputFormat::Csv) {
+        appendCsvField(out_, s, firstColumn);
+    } else {
+        appendJsonString(out_, s);
+    }
+}
+
+void RowWriter::separator(bool& first) {
+    if (!first) {
+        out_.append(',');
+    }
+    first = false;
+}
+
+void RowWriter::key(std::string_view name, bool& first) {
+    separator(first);
+    if (format_ == OutputFormat::Jsonl) {
+        appendJsonString(out_, name);
+        out_.append(':');
+    }
+}
+
+void RowWriter::optionalNumber(const std::optional<double>& v) {
+    if (v) {
+        number(*v);
+    } else if (format_ == OutputFormat::Jsonl) {
+        out_.append("null");
+    }
+}
+
+void RowWriter::optionalText(std::optional<std::string_view> s) {
+    if (s) {
+        text(*s, false);
+    } else if (format_ == OutputFormat::Jsonl) {
+        out_.append("null");
+    }
+}
+
+void RowWriter::row(const std::vector<std::string_view>& fields, const SectionRow& row) {
+    const bool json = format_ == OutputFormat::Jsonl;
+    bool first = true;
+    if (json) {
+        out_.append('{');
+    }
+    for (std::size_t i = 0; i < columns_.names.size(); ++i) {
+        const bool firstColumn = first;
+        key(columns_.names[i], first);
+        if (inputAt_[i] >= 0) {
+            // A number as the file gave it, when that is its spelling already.
+            if (i < fields.size() && isOwnSpelling(fields[i])) {
+                out_.append(fields[i]);
+            } else {
+                number(row.in.*kInputMembers[static_cast<std::size_t>(inputAt_[i])]);
+            }
+        } else {
+            text(i < fields.size() ? fields[i] : std::string_view{}, firstColumn);
+        }
+    }
+    using N = std::optional<double>;
+    using T = std::optional<std::string_view>;
+    const auto& w = row.working;
+    const std::string moment = w ? formatMoment(w->Mn, ".") : std::string();
+    // The result columns' keys, in the order they are written below.
+    auto resultName = kResultNames.begin();
+    const auto nextResultKey = [&] { key(*resultName++, first); };
+    nextResultKey();
+    optionalNumber(w ? N(w->Asb) : N());
+    nextResultKey();
+    optionalText(w ? T(modeText(w->mode)) : T());
+    nextResultKey();
+    optionalNumber(w ? N(w->a) : N());
+    nextResultKey();
+    optionalNumber(w ? N(w->c) : N());
+    nextResultKey();
+    optionalNumber(w ? w->eps_t : N());
+    nextResultKey();
+    optionalNumber(w ? w->fs : N());
+    nextResultKey();
+    optionalNumber(w ? N(w->Mn) : N());
+    nextResultKey();
+    optionalText(w ? T(moment) : T());
+    nextResultKey();
+    optionalNumber(w ? w->phi : N());
+    nextResultKey();
+    optionalNumber(w ? w->phiMn : N());
+    nextResultKey();
+    optionalNumber(w ? w->AsMin : N());
+    nextResultKey();
+    optionalText(w && w->control ? T(controlText(*w->control)) : T());
+    nextResultKey();
+    optionalText(w ? T() : T(row.reason));
+    out_.append(json ? "}\n" : "\n");
+}
+
+} // namespace tramvelo

@@ -1,0 +1,925 @@
+// tramvelo-sections through its library: the numbers against the window's calculation, the
+// bad lines, headers, JSON lines, sweeps and the atomic output.
+
+#include "harness.h"
+#include "locale_guard.h"
+#include "params/decimal_text.h"
+#include "params/temporary_file.h"
+#include "section/analysis.h"
+#include "section/result_text.h"
+#include "section/working.h"
+#include "sections/atomic_output.h"
+#include "sections/csv_reader.h"
+#include "sections/number_spelling.h"
+#include "sections/run_sections.h"
+#include "sections/vary_sweep.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace tramvelo;
+namespace fs = std::filesystem;
+
+Q_DECLARE_METATYPE(tramvelo::SectionInputs)
+Q_DECLARE_METATYPE(std::string)
+using Links = std::vector<std::pair<std::string, std::string>>; // link, what it holds
+Q_DECLARE_METATYPE(Links)
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string drain(std::FILE* f) {
+    std::string s;
+    std::rewind(f);
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) {
+        s.append(buf, n);
+    }
+    std::fclose(f);
+    return s;
+}
+
+// Runs the command in this process with stdin holding input, and collects what it writes.
+RunResult run(const std::vector<std::string>& args, const std::string& input = {}) {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    RunResult r;
+    r.status = runSections(views, Streams{in, out, err});
+    std::fclose(in);
+    r.out = drain(out);
+    r.err = drain(err);
+    return r;
+}
+
+// The records of a CSV text, as the command's own reader reads them back.
+std::vector<std::vector<std::string>> records(const std::string& text) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+    CsvReader reader(f);
+    CsvRecord r;
+    std::vector<std::vector<std::string>> all;
+    while (reader.next(r) == ReadStatus::Record) {
+        all.emplace_back(r.fields.begin(), r.fields.end());
+    }
+    std::fclose(f);
+    return all;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+        out.push_back(text.substr(start, nl - start));
+    }
+    return out;
+}
+
+double number(const std::string& text) {
+    double v = std::numeric_limits<double>::quiet_NaN();
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+bool sameBits(double x, double y) {
+    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
+
+const std::string kResultHeader = "Asb,mode,a,c,eps_t,fs,Mn,moment,phi,phiMn,As_min,control,reason";
+
+} // namespace
+
+class TestSections : public QObject {
+    Q_OBJECT
+private slots:
+    // One line of a schedule, through reading, the calculation and the CSV writer, read
+    // back: the same bits as analyseSection gives the window, and its texts.
+    void agreesWithTheWindow_data() {
+        QTest::addColumn<std::string>("line");
+        QTest::addColumn<SectionInputs>("in");
+        QTest::newRow("under") << std::string("300,500,1500,400,30")
+                               << SectionInputs{300, 500, 1500, 400, 30};
+        QTest::newRow("over") << std::string("200,300,3000,400,25")
+                              << SectionInputs{200, 300, 3000, 400, 25};
+        // As equal to Asb evaluated in the stated order: still under-reinforced.
+        QTest::newRow("balanced edge")
+            << std::string("300,500,4876.875,400,30") << SectionInputs{300, 500, 4876.875, 400, 30};
+        QTest::newRow("just over the edge") << std::string("300,500,4876.875000000001,400,30")
+                                            << SectionInputs{300, 500, 4876.875000000001, 400, 30};
+        QTest::newRow("fc beyond 58")
+            << std::string("300,500,1500,400,65") << SectionInputs{300, 500, 1500, 400, 65};
+        QTest::newRow("fc at 58, sloping rule")
+            << std::string("300,500,1500,400,58") << SectionInputs{300, 500, 1500, 400, 58};
+        QTest::newRow("no steel") << std::string("300,500,0,400,30")
+                                  << SectionInputs{300, 500, 0, 400, 30};
+        QTest::newRow("d = 0") << std::string("300,0,1500,400,30")
+                               << SectionInputs{300, 0, 1500, 400, 30};
+        QTest::newRow("blanks, signs, exponents, CR LF")
+            << std::string(" 3e2 ,\t+500, 1.5E3,400.,  30 \r")
+            << SectionInputs{300, 500, 1500, 400, 30};
+        QTest::newRow("fractions") << std::string("250.5,457.2,1963.4954084936207,413.7,27.58")
+                                   << SectionInputs{250.5, 457.2, 1963.4954084936207, 413.7, 27.58};
+        QTest::newRow("tiny and huge") << std::string("1e-300,1e200,1e-5,1e10,1e-3")
+                                       << SectionInputs{1e-300, 1e200, 1e-5, 1e10, 1e-3};
+        QTest::newRow("negative inputs")
+            << std::string("300,500,-6000,400,-30") << SectionInputs{300, 500, -6000, 400, -30};
+    }
+    void agreesWithTheWindow() {
+        QFETCH(std::string, line);
+        QFETCH(SectionInputs, in);
+        const RunResult r = run({"-"}, line + "\n");
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, std::string());
+        const auto rows = records(r.out);
+        QCOMPARE(rows.size(), std::size_t{2});
+        QCOMPARE(rows[0].size(), std::size_t{18});
+        const auto& f = rows[1];
+
+        const auto result = analyseSection(in);
+        const auto w = sectionWorking(in);
+        QVERIFY(result && w);
+        const double inputs[] = {in.b, in.d, in.As, in.fy, in.fc};
+        for (int k = 0; k < 5; ++k) {
+            QVERIFY2(sameBits(number(f[k]), inputs[k]), f[k].c_str());
+        }
+        QVERIFY(sameBits(number(f[5]), result->Asb));
+        QCOMPARE(f[6],
+                 std::string(result->mode == FailureMode::UnderReinforced ? "under" : "over"));
+        QVERIFY(sameBits(number(f[7]), result->a));
+        QVERIFY(sameBits(number(f[11]), result->Mn));
+        QCOMPARE(f[12], formatMoment(result->Mn, "."));
+        // Every number as default.txt spells it; absent ones empty.
+        const std::optional<double> rest[] = {w->c, w->eps_t, w->fs, w->phi, w->phiMn, w->AsMin};
+        const int at[] = {8, 9, 10, 13, 14, 15};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(f[at[i]], rest[i] ? formatDecimal(*rest[i]) : std::string());
+        }
+        QCOMPARE(f[16], w->control ? std::string(controlText(*w->control)) : std::string());
+        QCOMPARE(f[17], std::string());
+    }
+
+    void balancedEdgeIsUnder() {
+        const RunResult r = run({"--base", "300,500,4876.875,400,30"});
+        QCOMPARE(lines(r.out).at(1),
+                 std::string("300,500,4876.875,400,30,4876.875,under,255,300,0.002,400,"
+                             "726.654375,726.65,0.65,472.32534375,524.9999999999999,"
+                             "compression-controlled,"));
+    }
+
+    // A section without a result is a row of its own, not a bad line.
+    void sectionsWithoutResult_data() {
+        QTest::addColumn<SectionInputs>("in");
+        QTest::addColumn<std::string>("reason");
+        QTest::newRow("fy = 0") << SectionInputs{300, 500, 1500, 0, 30}
+                                << std::string("fy = 0 makes the balanced area's divisor zero");
+        QTest::newRow("fy = -600")
+            << SectionInputs{300, 500, 1500, -600, 30}
+            << std::string("fy = -600 makes the balanced area's divisor zero");
+        QTest::newRow("b = 0") << SectionInputs{0, 500, 1500, 400, 30}
+                               << std::string("b = 0: the stress block has no width");
+        QTest::newRow("fc = 0") << SectionInputs{300, 500, 1500, 400, 0}
+                                << std::string("fc = 0: the concrete carries no stress");
+    }
+    void sectionsWithoutResult() {
+        QFETCH(SectionInputs, in);
+        QFETCH(std::string, reason);
+        QCOMPARE(noResultReason(in).value_or(""), reason);
+        const std::string line = formatDecimal(in.b) + "," + formatDecimal(in.d) + "," +
+                                 formatDecimal(in.As) + "," + formatDecimal(in.fy) + "," +
+                                 formatDecimal(in.fc);
+        const RunResult csv = run({}, line + "\n");
+        QCOMPARE(csv.status, 0);
+        QCOMPARE(lines(csv.out).at(1), line + std::string(12, ',') + "," + reason);
+
+        const RunResult json = run({"--format", "jsonl"}, line + "\n");
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+        QCOMPARE(o.value("reason").toString().toStdString(), reason);
+        for (const char* key : {"Asb", "mode", "a", "Mn", "moment", "phi", "control"}) {
+            QVERIFY2(o.value(key).isNull(), key);
+        }
+    }
+
+    // Every kind of bad line: skipped, reported as FILE:LINE:, the good lines all written.
+    void badLines_data() {
+        QTest::addColumn<std::string>("line");
+        QTest::addColumn<std::string>("report");
+        const auto add = [](const char* name, std::string line, std::string report) {
+            QTest::newRow(name) << line << report;
+        };
+        add("empty field", "300,500,,400,30", "As is empty");
+        add("word", "300,500,1500,abc,30", "fy is not a number: \"abc\"");
+        add("decimal comma", "300,500,1500,400,\"27,5\"", "fc is not a number: \"27,5\"");
+        add("inf", "inf,500,1500,400,30", "b is not a number: \"inf\"");
+        add("nan", "300,nan,1500,400,30", "d is not a number: \"nan\"");
+        add("hexadecimal", "0x12c,500,1500,400,30", "b is not a number: \"0x12c\"");
+        add("two points", "300,500,1.5.0,400,30", "As is not a number: \"1.5.0\"");
+        add("dangling exponent", "300,500,1500,4e,30", "fy is not a number: \"4e\"");
+        add("blank inside", "300,5 00,1500,400,30", "d is not a number: \"5 00\"");
+        add("overflow", "300,500,1e999,400,30", "As is beyond the range of a double: \"1e999\"");
+        add("underflow", "300,500,1500,400,1e-999",
+            "fc is beyond the range of a double: \"1e-999\"");
+        add("too few fields", "300,500,1500,400", "4 fields where 5 are expected (b,d,As,fy,fc)");
+        add("one field", "300", "1 field where 5 are expected (b,d,As,fy,fc)");
+        add("too many fields", "300,500,1500,400,30,",
+            "6 fields where 5 are expected (b,d,As,fy,fc)");
+        add("quote inside a field", "300,5\"00,1500,400,30",
+            "a quote inside a field that does not start with one in field 2");
+        add("text after a closing quote", "300,\"500\"0,1500,400,30",
+            "text after the closing quote in field 2");
+        add("quote never closed", "300,500,1500,400,\"30\n",
+            "a quote opened here is never closed: the remaining 3 lines were read as one field");
+        add("longer than 1 MiB", "300,500,1500,400,30" + std::string(kMaxRecordBytes, ' '),
+            "the line is longer than 1 MiB");
+    }
+    void badLines() {
+        QFETCH(std::string, line);
+        QFETCH(std::string, report);
+        // Line 1 is good, the bad one is line 3 after a comment; line 4 is good again
+        // unless the bad line swallows the rest of the input.
+        const std::string good = "300,500,1500,400,30";
+        const RunResult r = run({}, good + "\n# a comment\r\n" + line + "\n" + good + "\n");
+        QCOMPARE(r.status, 1);
+        QCOMPARE(lines(r.err).at(0), "-:3: " + report);
+        const bool swallows = report.starts_with("a quote opened here is never closed");
+        QCOMPARE(records(r.out).size(), std::size_t{swallows ? 2u : 3u});
+    }
+
+    // The physical line counts from 1 with the header, blank and comment lines and the
+    // line breaks inside quoted fields; reports stop at 20, then the count.
+    void lineNumbersAndReportLimit() {
+        std::string text = "id,b,d,As,fy,fc\n\n\"B\n1\",300,500,1500,400,30\n   \nB2,x,1,1,1,1\n";
+        for (int i = 0; i < 25; ++i) {
+            text += "B,1,1,1,1,\n";
+        }
+        const RunResult r = run({}, text);
+        QCOMPARE(r.status, 1);
+        const auto err = lines(r.err);
+        QCOMPARE(err.size(), std::size_t{21});
+        QCOMPARE(err[0], std::string("-:6: b is not a number: \"x\""));
+        QCOMPARE(err[1], std::string("-:7: fc is empty"));
+        QCOMPARE(err[19], std::string("-:25: fc is empty"));
+        QCOMPARE(err[20], std::string("tramvelo-sections: 26 bad lines skipped, the first 20 "
+                                      "reported above"));
+        QCOMPARE(records(r.out).size(), std::size_t{2});
+    }
+
+    // Pass-through columns come out as they went in, quoted commas, quotes and line breaks
+    // included, in the input's column order; the five inputs can stand in any order.
+    void headerRoundTrips() {
+        const std::string text = "id,fc,b,note,d,As,fy\r\n"
+                                 "B1,30,300,\"web opening, see detail 4\",500,1500,400\r\n"
+                                 "\"#7\",25,200,\"say \"\"18\"\"\n dia\",300,3000,400\r\n"
+                                 "B3,30,300,,500,1500,400\r\n";
+        const RunResult r = run({}, text);
+        QCOMPARE(r.status, 0);
+        const auto in = records(text);
+        const auto out = records(r.out);
+        QCOMPARE(out.size(), in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            QCOMPARE(std::vector<std::string>(out[i].begin(), out[i].begin() + 7), in[i]);
+        }
+        QCOMPARE(lines(r.out).at(0), "id,fc,b,note,d,As,fy," + kResultHeader);
+        // "#7" is quoted in the first column, or it would read back as a comment.
+        QVERIFY(r.out.find("\n\"#7\",25,200,\"say \"\"18\"\"\n dia\",") != std::string::npos);
+    }
+
+    // Blanks around the header's names are not part of them, as around numbers: the five
+    // are found, and the other names come out trimmed, also in JSON lines.
+    void headerNamesAreTrimmed() {
+        const std::string text = " id ,b, d,\tAs , fy\t,fc\n B1 ,300, 500, 1500, 400, 30\n";
+        const RunResult csv = run({}, text);
+        QCOMPARE(csv.status, 0);
+        QCOMPARE(csv.err, std::string());
+        QCOMPARE(lines(csv.out).at(0), "id,b,d,As,fy,fc," + kResultHeader);
+        QVERIFY(lines(csv.out).at(1).starts_with(" B1 ,300,500,1500,400,30,4876.875,under,"));
+        const RunResult json = run({"--format", "jsonl"}, text);
+        QCOMPARE(json.status, 0);
+        QVERIFY(json.out.starts_with("{\"id\":\" B1 \",\"b\":300,\"d\":500,"));
+    }
+
+    void unusableHeaders_data() {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::string>("report");
+        QTest::newRow("missing column")
+            << std::string("id,b,d,As,fy\nB1,1,2,3,4\n")
+            << std::string("-:1: the header has no column \"fc\" (it needs b, d, As, fy and "
+                           "fc); it names \"id\", \"b\", \"d\", \"As\", \"fy\"");
+        QTest::newRow("a typo in a first line of numbers")
+            << std::string("300,500,15OO,400,30\n300,500,1500,400,30\n")
+            << std::string("-:1: the first line is taken for a header, since a field in it is "
+                           "not a number, but it names none of the columns b, d, As, fy, fc; "
+                           "it names \"300\", \"500\", \"15OO\", \"400\", \"30\"");
+        QTest::newRow("doubled column")
+            << std::string("b,d,As,fy,fc,d\n1,2,3,4,5,6\n")
+            << std::string("-:1: the header names the column \"d\" twice: \"d\" in column 2 "
+                           "and \"d\" in column 6");
+        QTest::newRow("doubled after trimming")
+            << std::string("b,d,As,fy,fc,\t d \n1,2,3,4,5,6\n")
+            << std::string("-:1: the header names the column \"d\" twice: \"d\" in column 2 "
+                           "and \"? d \" in column 6");
+        QTest::newRow("a header ending in two commas")
+            << std::string("b,d,As,fy,fc,,\n1,2,3,4,5,,\n")
+            << std::string("-:1: the header names the column \"\" twice: \"\" in column 6 "
+                           "and \"\" in column 7");
+        QTest::newRow("a result column")
+            << std::string("b,d,As,fy,fc, Mn\n1,2,3,4,5,6\n")
+            << std::string("-:1: the header's column 6, \" Mn\", names one of the result "
+                           "columns");
+        QTest::newRow("names differ in case")
+            << std::string("B, d, As, fy, fc\n1,2,3,4,5\n")
+            << std::string("-:1: the header has no column \"b\" (it needs b, d, As, fy and "
+                           "fc); it names \"B\", \" d\", \" As\", \" fy\", \" fc\"");
+        QTest::newRow("more names than are shown")
+            << std::string("k,b,l,d,e,f,g,h,i,j,n\n1,2,3,4,5,6,7,8,9,10,11\n")
+            << std::string("-:1: the header has no column \"As\" (it needs b, d, As, fy and "
+                           "fc); it names \"k\", \"b\", \"l\", \"d\", \"e\", \"f\", \"g\", "
+                           "\"h\", \"i\", \"j\", ... (11 in all)");
+        QTest::newRow("unreadable first line") << std::string("b,d,As,fy,\"fc\nx")
+                                               << std::string("-:1: the first line cannot be "
+                                                              "read: a quote opened here is "
+                                                              "never closed: the remaining 2 "
+                                                              "lines were read as one field");
+    }
+    void unusableHeaders() {
+        QFETCH(std::string, text);
+        QFETCH(std::string, report);
+        const RunResult r = run({}, text);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out, std::string());
+        QCOMPARE(lines(r.err).at(0), "tramvelo-sections: " + report);
+    }
+
+    // A UTF-8 byte-order mark at the very start of an input is skipped, and only there.
+    void byteOrderMark_data() {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<std::string>("firstLine");
+        QTest::addColumn<std::string>("err");
+        const std::string bom = "\xEF\xBB\xBF";
+        const std::string header = "b,d,As,fy,fc," + kResultHeader;
+        QTest::newRow("before a header")
+            << bom + "id,b,d,As,fy,fc\nB1,300,500,1500,400,30\n"
+            << 0 << "id,b,d,As,fy,fc," + kResultHeader << std::string();
+        QTest::newRow("before numbers") << bom + "300,500,1500,400,30\n"
+                                        << 0 << header << std::string();
+        QTest::newRow("nothing after it") << bom << 0 << header << std::string();
+        QTest::newRow("not at the start") << "300,500,1500,400,30\n" + bom + "300,500,1500,400,30\n"
+                                          << 1 << header
+                                          << std::string("-:2: b is not a number: \"???300\"\n"
+                                                         "tramvelo-sections: 1 bad line skipped\n");
+    }
+    void byteOrderMark() {
+        QFETCH(std::string, text);
+        QFETCH(int, status);
+        QFETCH(std::string, firstLine);
+        QFETCH(std::string, err);
+        const RunResult r = run({"-"}, text);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.err, err);
+        QCOMPARE(lines(r.out).at(0), firstLine);
+    }
+
+    // Several files: one header line for all; the columns of a later file are checked
+    // before anything is written.
+    void severalFiles() {
+        QTemporaryDir dir;
+        const fs::path a = dir.filePath("a.csv").toStdString();
+        const fs::path b = dir.filePath("b.csv").toStdString();
+        const fs::path c = dir.filePath("c.csv").toStdString();
+        // A byte-order mark opens each file, and is read past in each.
+        writeFile(a, "\xEF\xBB\xBF"
+                     "b,d,As,fy,fc\n300,500,1500,400,30\n");
+        writeFile(b, "\xEF\xBB\xBF"
+                     "300,500,1600,400,30\n");
+        writeFile(c, "id,b,d,As,fy,fc\nB1,300,500,1500,400,30\n");
+        const RunResult ok = run({a.string(), "-", b.string()}, "300,500,1700,400,30\n");
+        QCOMPARE(ok.status, 0);
+        const auto rows = records(ok.out);
+        QCOMPARE(rows.size(), std::size_t{4});
+        QCOMPARE(rows[2][2], std::string("1700"));
+        QCOMPARE(rows[3][2], std::string("1600"));
+
+        const RunResult differ = run({a.string(), c.string()});
+        QCOMPARE(differ.status, 2);
+        QCOMPARE(differ.out, std::string());
+        QCOMPARE(differ.err, "tramvelo-sections: " + c.string() +
+                                 ": its columns differ from those of " + a.string() + "\n");
+
+        const RunResult missing = run({a.string(), dir.filePath("none.csv").toStdString()});
+        QCOMPARE(missing.status, 2);
+        QCOMPARE(missing.out, std::string());
+    }
+
+    void jsonLines() {
+        const RunResult r =
+            run({"--format=jsonl"}, "id,b,d,As,fy,fc\n\"B\\1 \"\"x\"\"\",300,500,1500,400,30\n");
+        QCOMPARE(r.status, 0);
+        const auto l = lines(r.out);
+        QCOMPARE(l.size(), std::size_t{1});
+        QJsonParseError error{};
+        const QJsonObject o =
+            QJsonDocument::fromJson(QByteArray::fromStdString(l[0]), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(o.keys().size(), 19);
+        QCOMPARE(o.value("id").toString(), QString("B\\1 \"x\""));
+        QCOMPARE(o.value("b").toDouble(), 300.0);
+        const auto w = sectionWorking({300, 500, 1500, 400, 30});
+        QVERIFY(sameBits(o.value("Mn").toDouble(), w->Mn));
+        QVERIFY(sameBits(o.value("eps_t").toDouble(), *w->eps_t));
+        QCOMPARE(o.value("moment").toString(), QString("276.47"));
+        QCOMPARE(o.value("control").toString(), QString("tension-controlled"));
+        QVERIFY(o.value("reason").isNull());
+        // Keys in the order of the CSV columns.
+        QVERIFY(l[0].starts_with("{\"id\":\"B\\\\1 \\\"x\\\"\",\"b\":300,\"d\":500,"));
+    }
+
+    // A JSON line is UTF-8 whatever bytes a pass-through column brought: each byte outside
+    // a well-formed sequence becomes U+FFFD; CSV keeps the bytes as they came.
+    void jsonStringsAreUtf8_data() {
+        QTest::addColumn<std::string>("field");
+        QTest::addColumn<std::string>("json");
+        const auto add = [](const char* name, std::string field, std::string json) {
+            QTest::newRow(name) << field << json;
+        };
+        const std::string r = "\\ufffd";
+        add("Windows-1252", "caf\xe9", "caf" + r);
+        add("well-formed kept", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf",
+            "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf");
+        add("continuation alone", "\x80x\xbf", r + "x" + r);
+        add("overlong", "\xc0\xaf \xe0\x80\xaf \xf0\x80\x80\xaf",
+            r + r + " " + r + r + r + " " + r + r + r + r);
+        add("surrogate", "\xed\xa0\x80", r + r + r);
+        add("above U+10FFFF", "\xf4\x90\x80\x80 \xf8", r + r + r + r + " " + r);
+        add("cut short", "\xe2\x82x\xf0\x9f\x98", r + r + "x" + r + r + r);
+    }
+    void jsonStringsAreUtf8() {
+        QFETCH(std::string, field);
+        QFETCH(std::string, json);
+        const std::string input = "id,b,d,As,fy,fc\n" + field + ",300,500,1500,400,30\n";
+        const RunResult j = run({"--format", "jsonl"}, input);
+        QCOMPARE(j.status, 0);
+        QCOMPARE(j.out.substr(0, j.out.find(",\"b\":")), "{\"id\":\"" + json + "\"");
+        const RunResult csv = run({}, input);
+        QCOMPARE(lines(csv.out).at(1).substr(0, field.size() + 1), field + ",");
+    }
+
+    // The axes' values: FROM, FROM + STEP, … with TO reached within a millionth of a step.
+    void varyValues_data() {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::vector<double>>("values");
+        QTest::newRow("a steel sweep")
+            << std::string("As=500:1500:250") << std::vector<double>{500, 750, 1000, 1250, 1500};
+        QTest::newRow("TO off the grid")
+            << std::string("b=0:1:0.3") << std::vector<double>{0, 0.3, 0.6, 0.9};
+        // The decimal grid as typed, where binary steps would give 0.30000000000000004.
+        QTest::newRow("tenths") << std::string("fc=0.1:1:0.1")
+                                << std::vector<double>{0.1, 0.2, 0.3, 0.4, 0.5,
+                                                       0.6, 0.7, 0.8, 0.9, 1};
+        QTest::newRow("concrete classes")
+            << std::string("fc=20:60:5") << std::vector<double>{20, 25, 30, 35, 40, 45, 50, 55, 60};
+        QTest::newRow("stops short of TO")
+            << std::string("As=1000:2000:300") << std::vector<double>{1000, 1300, 1600, 1900};
+        QTest::newRow("steps of 1e-7") << std::string("d=0.0000001:6e-7:1e-7")
+                                       << std::vector<double>{1e-7, 2e-7, 3e-7, 4e-7, 5e-7, 6e-7};
+        QTest::newRow("signs, blanks, exponents")
+            << std::string("b= -0.3:+0.15: 1.5E-1 ") << std::vector<double>{-0.3, -0.15, 0, 0.15};
+        // More digits than 2^53 holds: FROM + i·STEP in binary.
+        QTest::newRow("too many digits")
+            << std::string("b=0.12345678901234567:0.5:0.1")
+            << std::vector<double>{0.12345678901234567, 0.12345678901234567 + 0.1,
+                                   0.12345678901234567 + 2 * 0.1, 0.12345678901234567 + 3 * 0.1};
+        QTest::newRow("rounding past TO")
+            << std::string("fc=0.1:0.3:0.1") << std::vector<double>{0.1, 0.2, 0.3};
+        QTest::newRow("within a millionth") << std::string("d=0:0.9999999:0.25")
+                                            << std::vector<double>{0, 0.25, 0.5, 0.75, 0.9999999};
+        QTest::newRow("beyond a millionth")
+            << std::string("d=0:0.99999:0.25") << std::vector<double>{0, 0.25, 0.5, 0.75};
+        QTest::newRow("one value") << std::string("fy=400:400:50") << std::vector<double>{400};
+    }
+    void varyValues() {
+        QFETCH(std::string, text);
+        QFETCH(std::vector<double>, values);
+        const auto parsed = parseVary(text);
+        QVERIFY(std::holds_alternative<VaryAxis>(parsed));
+        const VaryAxis& axis = std::get<VaryAxis>(parsed);
+        std::vector<double> got;
+        for (std::uint64_t i = 0; i < axis.count; ++i) {
+            got.push_back(axisValue(axis, i));
+        }
+        QCOMPARE(got, values);
+    }
+
+    // Every combination, the first --vary outermost, from the base section.
+    void varyCombinations() {
+        const RunResult r = run({"--vary", "As=500:1000:500", "--vary", "fc=20:40:10", "--base",
+                                 "300,500,1500,400,30"});
+        QCOMPARE(r.status, 0);
+        std::vector<std::string> sections;
+        for (const auto& row : records(r.out)) {
+            sections.push_back(row[0] + "," + row[1] + "," + row[2] + "," + row[3] + "," + row[4]);
+        }
+        QCOMPARE(sections, (std::vector<std::string>{"b,d,As,fy,fc", "300,500,500,400,20",
+                                                     "300,500,500,400,30", "300,500,500,400,40",
+                                                     "300,500,1000,400,20", "300,500,1000,400,30",
+                                                     "300,500,1000,400,40"}));
+    }
+
+    // Without --base the sweep starts from ./default.txt, read as the window reads it.
+    void varyFromParameterFile() {
+        QTemporaryDir dir;
+        const fs::path home = fs::current_path();
+        fs::current_path(dir.path().toStdString());
+        writeFile("default.txt", "250,450,\r\n400,25\r\n"); // an empty As counts as 0
+        const RunResult ok = run({"--vary", "fy=400:420:20"});
+        fs::remove("default.txt");
+        const RunResult missing = run({"--vary", "fy=400:420:20"});
+        fs::current_path(home);
+        QCOMPARE(ok.status, 0);
+        QCOMPARE(records(ok.out).at(2).at(3), std::string("420"));
+        QVERIFY(ok.out.find("\n250,450,0,400,25,") != std::string::npos);
+        QCOMPARE(missing.status, 2);
+        QVERIFY2(missing.err.starts_with("tramvelo-sections: default.txt: File not found"),
+                 missing.err.c_str());
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<std::vector<std::string>>("args");
+        QTest::addColumn<std::string>("report");
+        using A = std::vector<std::string>;
+        QTest::newRow("unknown option") << A{"--fast"} << std::string("unknown option --fast");
+        QTest::newRow("format") << A{"--format", "xml"}
+                                << std::string("--format xml: expected csv or jsonl");
+        QTest::newRow("vary name") << A{"--vary", "h=1:2:1"}
+                                   << std::string("--vary h=1:2:1: NAME must be one of b, d, As, "
+                                                  "fy, fc");
+        QTest::newRow("zero step")
+            << A{"--vary", "b=1:2:0"} << std::string("--vary b=1:2:0: STEP must be greater than 0");
+        QTest::newRow("TO below FROM")
+            << A{"--vary", "b=2:1:1"} << std::string("--vary b=2:1:1: TO lies below FROM");
+        QTest::newRow("same name twice") << A{"--vary", "b=1:2:1", "--vary", "b=3:4:1"}
+                                         << std::string("--vary b is given twice");
+        QTest::newRow("base") << A{"--vary", "b=1:2:1", "--base", "1,2,3,4"}
+                              << std::string("--base 1,2,3,4: expected five numbers b,d,As,fy,fc");
+        QTest::newRow("vary with a file") << A{"--vary", "b=1:2:1", "x.csv"}
+                                          << std::string("--vary and --base compute their own "
+                                                         "sections: give no FILE with them");
+        QTest::newRow("missing value") << A{"-o"} << std::string("option -o needs a value");
+    }
+    void usageErrors() {
+        QFETCH(std::vector<std::string>, args);
+        QFETCH(std::string, report);
+        const RunResult r = run(args);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out, std::string());
+        QCOMPARE(lines(r.err).at(0), "tramvelo-sections: " + report);
+    }
+
+    // -o replaces its target only once everything is written.
+    void outputFileIsAtomic() {
+        QTemporaryDir dir;
+        const fs::path target = dir.filePath("results.csv").toStdString();
+        const std::string before = "the previous results\r\n";
+        writeFile(target, before);
+        fs::permissions(target,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+        // A bad header: nothing written.
+        QCOMPARE(run({"-o", target.string()}, "id,b,d\n").status, 2);
+        QCOMPARE(readFile(target), before);
+        QCOMPARE(listing(dir.path().toStdString()), std::vector<std::string>{"results.csv"});
+
+        // An input that fails to read: standard input is a directory here.
+        {
+            std::FILE* dirStream = std::fopen(dir.path().toStdString().c_str(), "r");
+            std::FILE* out = std::tmpfile();
+            std::FILE* err = std::tmpfile();
+            const int status = runSections(
+                std::vector<std::string_view>{"--output", target.c_str()}, {dirStream, out, err});
+            std::fclose(dirStream);
+            std::fclose(out);
+            QCOMPARE(status, 2);
+            QVERIFY(drain(err).find("Is a directory") != std::string::npos);
+        }
+        QCOMPARE(readFile(target), before);
+
+        // A disk that fills up halfway: a file-size limit in a child process.
+        const std::string told = child::run({}, [&] {
+            child::limitFileSize(4096);
+            const RunResult r = run({"-o", target.string(), "--vary", "As=1:100000:1", "--base",
+                                     "300,500,1500,400,30"});
+            return std::to_string(r.status) + " " + r.err;
+        });
+        QVERIFY2(told.starts_with("2 tramvelo-sections: " + target.string() + ": File too large"),
+                 told.c_str());
+        QCOMPARE(readFile(target), before);
+        QCOMPARE(listing(dir.path().toStdString()), std::vector<std::string>{"results.csv"});
+
+        // Success: the new content, the old permission bits, nothing left beside it.
+        QCOMPARE(run({"-o", target.string()}, "300,500,1500,400,30\n").status, 0);
+        QVERIFY(readFile(target).starts_with("b,d,As,fy,fc," + kResultHeader + "\n300,"));
+        QCOMPARE(fs::status(target).permissions() & fs::perms::all,
+                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        QCOMPARE(listing(dir.path().toStdString()), std::vector<std::string>{"results.csv"});
+    }
+
+    // The new file beside the target is locked from its creation to the rename, so a sweep
+    // of leftovers (as the window runs at its start) leaves a run that is still writing alone.
+    void outputBeingWrittenSurvivesASweep() {
+        QTemporaryDir dir;
+        const fs::path target = dir.filePath("results.csv").toStdString();
+        auto created = AtomicOutput::create(target);
+        QVERIFY(std::holds_alternative<AtomicOutput>(created));
+        AtomicOutput& out = std::get<AtomicOutput>(created);
+        QVERIFY(std::fputs("b,d\n", out.file()) >= 0);
+
+        const std::vector<std::string> beside = listing(dir.path().toStdString());
+        QCOMPARE(beside.size(), std::size_t(1));
+        QVERIFY2(isTemporaryName(target, beside.front()), beside.front().c_str());
+        removeStaleTemporaries(target);
+        QCOMPARE(listing(dir.path().toStdString()), beside);
+
+        QCOMPARE(out.commit(), std::optional<std::string>());
+        QCOMPARE(readFile(target), std::string("b,d\n"));
+        QCOMPARE(listing(dir.path().toStdString()), std::vector<std::string>{"results.csv"});
+    }
+
+    // -o as default.txt is saved: a target the user may not write is refused, whatever
+    // the folder allows; a replaced one keeps its owner and group where the user may give
+    // them (as root), and its bits.
+    void outputKeepsOwnerOrRefuses_data() {
+        QTest::addColumn<bool>("asNobody");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<uid_t>("owner");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<std::string>("report"); // empty for success
+        QTest::addColumn<uid_t>("ownerAfter");
+        QTest::newRow("as root, nobody's file")
+            << false << 0777 << child::kNobody << 0640 << std::string() << child::kNobody;
+        QTest::newRow("as nobody, root's read-only file")
+            << true << 0777 << uid_t(0) << 0444 << std::string("Access denied: cannot write it")
+            << uid_t(0);
+        QTest::newRow("as nobody, root's file open to all")
+            << true << 0777 << uid_t(0) << 0666 << std::string() << child::kNobody;
+        // The sticky bit lets only a file's owner rename over it.
+        QTest::newRow("as nobody, root's file open to all in a sticky folder")
+            << true << 01777 << uid_t(0) << 0666
+            << std::string("Access denied: cannot replace it (Operation not permitted)")
+            << uid_t(0);
+    }
+    void outputKeepsOwnerOrRefuses() {
+        QFETCH(bool, asNobody);
+        QFETCH(int, folderMode);
+        QFETCH(uid_t, owner);
+        QFETCH(int, mode);
+        QFETCH(std::string, report);
+        QFETCH(uid_t, ownerAfter);
+        if (!child::isRoot()) {
+            QSKIP("giving a file to another user needs root");
+        }
+        // A folder anyone may write, in one anyone may enter.
+        QTemporaryDir top;
+        fs::permissions(top.path().toStdString(), fs::perms(0755));
+        const fs::path dir = top.filePath("shared").toStdString();
+        fs::create_directory(dir);
+        QCOMPARE(::chmod(dir.c_str(), mode_t(folderMode)), 0);
+        const fs::path target = dir / "out.csv";
+        const std::string before = "someone else's results\n";
+        writeFile(target, before);
+        QCOMPARE(::chown(target.c_str(), owner, owner), 0);
+        QCOMPARE(::chmod(target.c_str(), mode_t(mode)), 0);
+        const std::string told = child::run({.unprivileged = asNobody}, [&] {
+            const RunResult r = run({"-o", target.string()}, "300,500,1500,400,30\n");
+            return std::to_string(r.status) + " " + r.err;
+        });
+        if (report.empty()) {
+            QCOMPARE(told, std::string("0 "));
+            QVERIFY(readFile(target).starts_with("b,d,As,fy,fc,"));
+        } else {
+            QCOMPARE(told, "2 tramvelo-sections: " + target.string() + ": " + report + "\n");
+            QCOMPARE(readFile(target), before);
+        }
+        struct stat st {};
+        QCOMPARE(::stat(target.c_str(), &st), 0);
+        QCOMPARE(st.st_uid, ownerAfter);
+        QCOMPARE(st.st_gid, gid_t(ownerAfter));
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        QCOMPARE(listing(dir), std::vector<std::string>{"out.csv"});
+    }
+
+    // -o through links, as default.txt is saved: the file at the end of the chain is
+    // created or replaced, dangling or not, and the links stay links.
+    void outputThroughLinks_data() {
+        QTest::addColumn<Links>("links"); // "@" stands for the folder
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<std::string>("end");
+        QTest::addColumn<std::string>("report"); // empty for success; "@" as above
+        QTest::newRow("to a file")
+            << Links{{"link.csv", "end.csv"}} << true << std::string("end.csv") << std::string();
+        QTest::newRow("dangling, relative")
+            << Links{{"link.csv", "end.csv"}} << false << std::string("end.csv") << std::string();
+        QTest::newRow("dangling, absolute") << Links{{"link.csv", "@/sub/end.csv"}} << false
+                                            << std::string("sub/end.csv") << std::string();
+        // The second link is relative to the folder that holds it.
+        QTest::newRow("a chain") << Links{{"link.csv", "sub/mid.csv"}, {"sub/mid.csv", "end.csv"}}
+                                 << false << std::string("sub/end.csv") << std::string();
+        QTest::newRow("into a missing folder")
+            << Links{{"link.csv", "missing/end.csv"}} << false << std::string("missing/end.csv")
+            << std::string("@/link.csv: cannot create a file beside @/missing/end.csv: No such "
+                           "file or directory");
+    }
+    void outputThroughLinks() {
+        QFETCH(Links, links);
+        QFETCH(bool, existing);
+        QFETCH(std::string, end);
+        QFETCH(std::string, report);
+        QTemporaryDir dir;
+        const fs::path folder = dir.path().toStdString();
+        const auto here = [&](std::string text) {
+            for (std::size_t at; (at = text.find('@')) != std::string::npos;) {
+                text.replace(at, 1, folder.string());
+            }
+            return text;
+        };
+        fs::create_directory(folder / "sub");
+        for (const auto& [link, to] : links) {
+            fs::create_symlink(here(to), folder / link);
+        }
+        if (existing) {
+            writeFile(folder / end, "the previous results\n");
+        }
+        const RunResult r = run({"-o", (folder / "link.csv").string()}, "300,500,1500,400,30\n");
+        for (const auto& link : links) {
+            QVERIFY(fs::is_symlink(folder / link.first));
+        }
+        if (report.empty()) {
+            QCOMPARE(r.err, std::string());
+            QCOMPARE(r.status, 0);
+            QVERIFY(readFile(folder / end).starts_with("b,d,As,fy,fc," + kResultHeader + "\n"));
+            for (const fs::path& f : {folder, folder / "sub"}) {
+                for (const std::string& name : listing(f)) {
+                    QVERIFY2(name.find(".tmp-") == std::string::npos, name.c_str());
+                }
+            }
+        } else {
+            QCOMPARE(r.status, 2);
+            QCOMPARE(r.err, "tramvelo-sections: " + here(report) + "\n");
+            QVERIFY(!fs::exists(folder / end));
+        }
+    }
+
+    // Standard output by name, a device or a pipe is written straight to: there is no file
+    // to replace beside it.
+    void outputToStreams_data() {
+        QTest::addColumn<std::string>("target");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("onStandardOutput");
+        QTest::addColumn<std::string>("report");
+        QTest::newRow("-") << std::string("-") << 0 << true << std::string();
+        QTest::newRow("/dev/stdout") << std::string("/dev/stdout") << 0 << true << std::string();
+        QTest::newRow("/dev/null") << std::string("/dev/null") << 0 << false << std::string();
+        QTest::newRow("/dev/full") << std::string("/dev/full") << 2 << false
+                                   << std::string("tramvelo-sections: /dev/full: No space left "
+                                                  "on device\n");
+    }
+    void outputToStreams() {
+        QFETCH(std::string, target);
+        QFETCH(int, status);
+        QFETCH(bool, onStandardOutput);
+        QFETCH(std::string, report);
+        const std::string input = "300,500,1500,400,30\n";
+        const RunResult r = run({"-o", target}, input);
+        QCOMPARE(r.err, report);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.out, onStandardOutput ? run({}, input).out : std::string());
+    }
+
+    void unwritableOutput() {
+        std::FILE* full = std::fopen("/dev/full", "w");
+        QVERIFY(full);
+        std::FILE* in = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int status = runSections(std::vector<std::string_view>{}, {in, full, err});
+        std::fclose(full);
+        std::fclose(in);
+        QCOMPARE(status, 2);
+        QCOMPARE(drain(err), std::string("tramvelo-sections: standard output: No space left on "
+                                         "device\n"));
+        QCOMPARE(run({"-o", "/nonexistent-dir/out.csv"}, "1,2,3,4,5\n").status, 2);
+    }
+
+    // The reader gives the same records whatever the chunk size, so a record, a quote
+    // pair or a CR LF split across two reads is read as one.
+    void recordsAcrossChunks() {
+        // A byte-order mark first, as a spreadsheet writes it: skipped, split or not.
+        const std::string text =
+            "\xEF\xBB\xBF# c\r\nid,b\r\n\"a,\"\"b\"\"\nc\",2\r\n\r\n  \nx\"y,\"q\"z\n"
+            "\"open,\r\n";
+        auto readAll = [&](std::size_t chunk, std::size_t max) {
+            std::FILE* f = std::tmpfile();
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::rewind(f);
+            CsvReader reader(f, chunk, max);
+            CsvRecord r;
+            std::string all;
+            while (reader.next(r) == ReadStatus::Record) {
+                all += std::to_string(r.line) + ":";
+                for (const auto field : r.fields) {
+                    all += "[" + std::string(field) + "]";
+                }
+                all += r.problem + "\n";
+            }
+            std::fclose(f);
+            return all;
+        };
+        const std::string kSwallowed = "a quote opened here is never closed: the remaining 1 "
+                                       "line was read as one field\n";
+        const std::string expected = "2:[id][b]\n"
+                                     "3:[a,\"b\"\nc][2]\n"
+                                     "7:a quote inside a field that does not start with one in "
+                                     "field 1\n"
+                                     "8:" +
+                                     kSwallowed;
+        for (std::size_t chunk : {1, 2, 3, 5, 7, 64, 4096}) {
+            QCOMPARE(readAll(chunk, kMaxRecordBytes), expected);
+        }
+        // Past the bound a record is only counted, whatever its quotes hold.
+        QCOMPARE(readAll(3, 8), std::string("2:[id][b]\n3:the line is longer than 1 MiB\n"
+                                            "7:a quote inside a field that does not start "
+                                            "with one in field 1\n"
+                                            "8:" +
+                                            kSwallowed));
+    }
+
+    // Input numbers already in that spelling are copied rather than converted twice:
+    // only where the copy is exactly what the conversion would write.
+    void ownSpellingIsCopied() {
+        for (const char* yes : {"0", "-0", "300", "4876.875", "0.00001", "-27.5", "123456789012345",
+                                "0.123456789012345", "99999.9999999999"}) {
+            QVERIFY2(isOwnSpelling(yes), yes);
+        }
+        for (const char* no :
+             {"", "-", "+300", " 300", "300 ", "0300", "00", "5.", ".5", "27.50", "1e3", "0.000001",
+              "1234567890123456", "0.1234567890123456", "1,5", "--5"}) {
+            QVERIFY2(!isOwnSpelling(no), no);
+        }
+        std::uint64_t state = 7;
+        auto next = [&](std::uint64_t n) {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            return (state >> 33) % n;
+        };
+        for (int i = 0; i < 50000; ++i) {
+            std::string t = next(4) == 0 ? "-" : "";
+            const auto whole = next(17);
+            for (std::uint64_t k = 0; k < whole; ++k) {
+                t += static_cast<char>('0' + (k == 0 && whole > 1 ? 1 + next(9) : next(10)));
+            }
+            if (whole == 0) {
+                t += '0';
+            }
+            if (next(3) != 0) {
+                t += '.';
+                for (auto k = next(17) + 1; k > 0; --k) {
+                    t += static_cast<char>('0' + next(10));
+                }
+            }
+            if (isOwnSpelling(t)) {
+                double v = 0;
+                std::from_chars(t.data(), t.data() + t.size(), v);
+                QCOMPARE(formatDecimal(v), t);
+            }
+        }
+    }
+
+    // Qt has set the C library's locale by the time such a program might run in a GUI
+    // session; numbers read and write with "." all the same.
+    void independentOfTheLocale() {
+        CommaLocale comma;
+        QVERIFY(comma.active());
+        const RunResult r = run({}, "300,500,1500.5,400,27.5\n");
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.find("\n300,500,1500.5,400,27.5,") != std::string::npos);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSections)
+#include "test_sections.moc"
