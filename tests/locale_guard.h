@@ -36,4 +36,4 @@ private:
 };
 
 #define REQUIRE_COMMA_LOCALE(guard)                                                                \
-    QVERIFY2((guard).active(), "locale de_DE.UTF-8 missing: run tools/install-deps.sh")
+    QVERIFY2((guard).active(), "locale de_DE.UTF-8 missing: run tools/install-deps.sh run test")
