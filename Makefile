@@ -1,68 +1,90 @@
-# Entry points. `make test` and `make run` install what is missing, configure and build.
-BUILD ?= build
+# Entry points. Each installs the Debian packages it needs (tools/packages/), configures its
+# preset of CMakePresets.json (every time, so that the preset's settings always apply, never
+# a stale cache) and builds what it runs.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run clean format bench
+.PHONY: all build test run clean format format-check bench fuzz sanitize package package-test
 
 all: build
 
-deps:
-	@tools/install-deps.sh
-
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-
-configure: deps $(BUILD)/CMakeCache.txt
-
-build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+# The program and the test suite, in build/.
+build:
+	@tools/install-deps.sh run test
+	cmake --preset default $(CMAKE_FLAGS)
+	cmake --build --preset default -j $(JOBS)
 
 test: build
-	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --preset default -j $(JOBS)
 
-# The program runs in a working directory of its own under the build tree, seeded with the
-# delivered parameter file, so a run never rewrites the repository's copy.
-run: build
-	@mkdir -p $(BUILD)/run
-	@test -e $(BUILD)/run/default.txt || cp assets/default.txt $(BUILD)/run/default.txt
-	cd $(BUILD)/run && $(abspath $(BUILD))/bin/tramvelo
+# Only what the program needs: its run-time packages and the one target. It runs in a
+# working directory of its own under the build tree, seeded with the delivered parameter
+# file, so a run never rewrites the repository's copy.
+run:
+	@tools/install-deps.sh run
+	cmake --preset default $(CMAKE_FLAGS)
+	cmake --build --preset default -j $(JOBS) --target tramvelo
+	@mkdir -p build/run
+	@test -e build/run/default.txt || cp assets/default.txt build/run/default.txt
+	cd build/run && $(CURDIR)/build/bin/tramvelo
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+format-check:
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf build build-asan build-bench build-fuzz
 
-# Benchmarks, in a Release build of their own. BENCH_SHORT=1 (or CI=true) runs a few
-# iterations only, to check that they build and run. BENCH_XVFB=1 runs them on an X server
-# (Xvfb) instead of Qt's offscreen platform.
-BENCH_BUILD ?= build-bench
+# Benchmarks, in a Release build of their own (build-bench/). BENCH_SHORT=1 (or CI=true)
+# runs a few iterations only, to check that they build and run. BENCH_XVFB=1 runs them on
+# an X server (Xvfb) instead of Qt's offscreen platform.
 BENCH_RUN = $(if $(BENCH_XVFB),xvfb-run -a env QT_QPA_PLATFORM=xcb,env)
-bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRAMVELO_WITH_BENCH=ON \
-		-DTRAMVELO_WITH_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tramvelo-bench
-	$(BENCH_RUN) BENCH_SHORT=$(BENCH_SHORT) $(BENCH_BUILD)/bench/tramvelo-bench
+bench:
+	@tools/install-deps.sh run bench $(if $(BENCH_XVFB),test)
+	cmake --preset bench $(CMAKE_FLAGS)
+	cmake --build --preset bench -j $(JOBS) --target tramvelo-bench tramvelo-sections-bench
+	$(BENCH_RUN) BENCH_SHORT=$(BENCH_SHORT) build-bench/bench/tramvelo-bench
+	BENCH_SHORT=$(BENCH_SHORT) build-bench/bench/tramvelo-sections-bench
 
-# Fuzzing: a clang build of the libraries and the libFuzzer targets in fuzz/, each run for
-# FUZZ_SECONDS. Fails when a target finds a crash or a broken property.
-.PHONY: fuzz sanitize
-FUZZ_BUILD ?= build-fuzz
+# Fuzzing: a clang build of the libraries and the libFuzzer targets in fuzz/ (build-fuzz/),
+# each run for FUZZ_SECONDS. Fails when a target finds a crash or a broken property.
 FUZZ_SECONDS ?= 300
+fuzz:
+	@tools/install-deps.sh run bench
+	cmake --preset fuzz $(CMAKE_FLAGS)
+	cmake --build --preset fuzz -j $(JOBS)
+	tools/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DTRAMVELO_WITH_GUI=OFF -DTRAMVELO_WITH_TESTS=OFF -DTRAMVELO_WITH_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
-
-# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer. Leaks inside
-# the toolkit's own libraries are suppressed by tools/lsan.supp; any other report fails.
-SANITIZE_BUILD ?= build-asan
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
-
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
+# Leaks inside the toolkit's own libraries are suppressed by tools/lsan.supp; any other
+# report fails.
 sanitize:
-	$(SANITIZER_ENV) $(MAKE) test BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS=-DTRAMVELO_SANITIZE=ON
+	@tools/install-deps.sh run test bench
+	cmake --preset asan $(CMAKE_FLAGS)
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+# The Debian package, tramvelo_<version>_<arch>.deb in PACKAGE_BUILD, built under /usr with
+# Debian's own compiler and linker flags (all hardening on), then checked: lintian must
+# report no error, the metainfo must validate and the manual pages must format without a
+# warning.
+PACKAGE_BUILD ?= build-package
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package:
+	@tools/install-deps.sh run package
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+		-DBUILD_TESTING=OFF \
+		"-DCMAKE_CXX_FLAGS=$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+		"-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)" $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/*.deb
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	tools/check-package.sh $(PACKAGE_BUILD)
+
+# Installs the package for real in a fresh Debian 12 root (mmdebstrap), starts the program
+# there on Xvfb and removes it again; on a machine that cannot make such a root, the same
+# with the machine's own apt (PACKAGE_TEST_HOST=1 forces that).
+package-test: package
+	tools/package-test.sh $(PACKAGE_BUILD)
