@@ -1,8 +1,6 @@
 #include "scratch_dir.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -22,11 +20,8 @@ ScratchDir::~ScratchDir() {
 }
 
 void writeDeliveredParamFile(const std::filesystem::path& dir) {
-    std::ofstream out(dir / "default.txt", std::ios::binary | std::ios::trunc);
-    out << "300,500,1500\r\n400,30\r\n";
-    if (!out.flush()) {
-        throw std::runtime_error("cannot write " + (dir / "default.txt").string());
-    }
+    std::filesystem::copy_file(TRAMVELO_DELIVERED_FILE, dir / "default.txt",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace tramvelo::bench

@@ -19,7 +19,7 @@ private:
     std::filesystem::path path_;
 };
 
-// Writes the parameter file as delivered ("300,500,1500" CR LF "400,30" CR LF) into dir.
+// Copies the delivered parameter file, assets/default.txt, into dir.
 void writeDeliveredParamFile(const std::filesystem::path& dir);
 
 } // namespace tramvelo::bench

@@ -4,5 +4,5 @@
 #include "window/qt/program.h"
 
 int main(int argc, char** argv) {
-    return tramvelo::tramveloMain(argc, argv);
+    return tramvelo::runTramvelo(argc, argv);
 }

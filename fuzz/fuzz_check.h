@@ -12,3 +12,8 @@
             std::abort();                                                                          \
         }                                                                                          \
     } while (false)
+
+// An ASCII decimal digit, whatever the C locale says.
+inline bool isDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}

@@ -23,10 +23,6 @@ namespace {
 
 using namespace tramvelo;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 struct Shape {
     bool ok = false;
     bool exponent = false;

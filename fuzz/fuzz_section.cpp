@@ -12,6 +12,7 @@
 #include "fuzz_check.h"
 #include "section/analysis.h"
 #include "section/result_text.h"
+#include "section/working.h"
 
 #include <charconv>
 #include <cmath>
@@ -23,10 +24,6 @@
 namespace {
 
 using namespace tramvelo;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Optional "-", two or more digits, the mark, exactly two digits.
 bool matchesMomentPattern(std::string_view s, std::string_view mark) {
@@ -49,6 +46,18 @@ bool ordinary(double x) {
     return x >= 1 && x <= 1e5;
 }
 
+bool finiteOrAbsent(const std::optional<double>& x) {
+    return !x || std::isfinite(*x);
+}
+
+// The working never shows inf or NaN: a quantity is a finite number or absent.
+bool workingIsFinite(const SectionWorking& w) {
+    return std::isfinite(w.beta1) && finiteOrAbsent(w.c) && std::isfinite(w.eps_ty) &&
+           std::isfinite(w.force) && finiteOrAbsent(w.rho) && finiteOrAbsent(w.rhob) &&
+           finiteOrAbsent(w.rhoRatio) && finiteOrAbsent(w.eps_t) && finiteOrAbsent(w.fs) &&
+           finiteOrAbsent(w.phi) && finiteOrAbsent(w.phiMn) && finiteOrAbsent(w.AsMin);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,10 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ordinary(in.b) && ordinary(in.d) && ordinary(in.As) && ordinary(in.fy) && ordinary(in.fc)) {
         FUZZ_REQUIRE(cls && result);
     }
+    const auto working = sectionWorking(in);
+    const auto reason = noResultReason(in);
+    FUZZ_REQUIRE(working.has_value() == result.has_value());
+    FUZZ_REQUIRE(reason.has_value() != result.has_value());
     if (!result) {
+        FUZZ_REQUIRE(!reason->empty());
         return 0;
     }
     FUZZ_REQUIRE(cls);
+    FUZZ_REQUIRE(workingIsFinite(*working));
+    FUZZ_REQUIRE(std::memcmp(&working->Mn, &result->Mn, sizeof(double)) == 0);
+    FUZZ_REQUIRE(std::memcmp(&working->a, &result->a, sizeof(double)) == 0);
     FUZZ_REQUIRE(std::memcmp(&cls->Asb, &result->Asb, sizeof(double)) == 0);
     FUZZ_REQUIRE(cls->mode == result->mode);
     FUZZ_REQUIRE(std::isfinite(result->a) && std::isfinite(result->Mn));

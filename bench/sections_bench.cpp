@@ -1,0 +1,196 @@
+// tramvelo-sections-bench: tramvelo-sections on a generated schedule, file in and file
+// out, against tramvelo-sections-floor on the same file; both as whole processes, run
+// alternately, medians of the wall time and the peak resident memory. Then the peak memory
+// of a small schedule against that of the large one: streaming keeps it flat.
+//
+// BENCH_SHORT=1 (or CI=true): a small file and a few runs, to check that it runs.
+// --write-schedule FILE N writes the generated schedule of N sections and exits, for
+// measuring by hand (the 10 M memory figure, the pandas comparison).
+
+#include "median_reporter.h"
+#include "results_table.h"
+#include "scratch_dir.h"
+#include "short_run.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tramvelo::bench;
+
+// A schedule as an office would have it: widths and depths in round millimetres, steel
+// areas to a tenth of a mm², the usual steel grades and concrete classes; about one
+// section in six over-reinforced.
+void writeSchedule(const fs::path& file, std::uint64_t sections) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    auto next = [&](std::uint64_t n) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return (state >> 33) % n;
+    };
+    static constexpr int kFy[] = {280, 400, 420, 500};
+    std::string out = "b,d,As,fy,fc\n";
+    char buf[32];
+    auto put = [&](double v, char after) {
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        out += after;
+    };
+    for (std::uint64_t i = 0; i < sections; ++i) {
+        const double b = 200 + 25 * static_cast<double>(next(17));
+        const double d = 300 + 10 * static_cast<double>(next(61));
+        const double As = 300 + static_cast<double>(next(90000)) / 10;
+        put(b, ',');
+        put(d, ',');
+        put(As, ',');
+        put(kFy[next(4)], ',');
+        put(20 + 5 * static_cast<double>(next(9)), '\n');
+        if (out.size() > (1u << 20)) {
+            std::fwrite(out.data(), 1, out.size(), f);
+            out.clear();
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), f);
+    if (std::fclose(f) != 0) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
+struct ProcessFigures {
+    double seconds = 0;    // wall time
+    double cpuSeconds = 0; // user and system time: less moved by other load on the machine
+    double maxRssMiB = 0;
+};
+
+// Runs a program to its end; nothing when it did not exit with 0.
+std::optional<ProcessFigures> runProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) {
+        return std::nullopt;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s ended with status %d\n", args[0].c_str(), status);
+        return std::nullopt;
+    }
+    auto toSeconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return ProcessFigures{seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime),
+                          static_cast<double>(usage.ru_maxrss) / 1024};
+}
+
+std::optional<double> medianOf(const std::vector<double>& v) {
+    if (v.empty()) {
+        return std::nullopt;
+    }
+    return median(v);
+}
+
+std::optional<double> milliseconds(const std::optional<double>& seconds) {
+    if (!seconds) {
+        return std::nullopt;
+    }
+    return *seconds * 1e3;
+}
+
+std::string count(std::uint64_t n) {
+    return n >= 1000000 ? std::to_string(n / 1000000) + " M" : std::to_string(n);
+}
+
+int run() {
+    const bool quick = shortRun();
+    const std::uint64_t large = quick ? 20000 : 1000000;
+    const std::uint64_t small = 1000;
+    const int repetitions = quick ? 3 : 11;
+
+    ScratchDir dir;
+    const fs::path big = dir.path() / "schedule.csv";
+    const fs::path little = dir.path() / "small.csv";
+    std::fprintf(stderr, "sections: writing %s sections...\n", count(large).c_str());
+    writeSchedule(big, large);
+    writeSchedule(little, small);
+    const std::string outOurs = (dir.path() / "ours.csv").string();
+    const std::string outFloor = (dir.path() / "floor.csv").string();
+    const std::string ours = TRAMVELO_SECTIONS_PROGRAM;
+    const std::string floor = TRAMVELO_SECTIONS_FLOOR;
+
+    // One warm-up run of each, then the two alternately.
+    std::vector<double> oursSeconds, floorSeconds, oursCpu, floorCpu, oursRss, smallRss;
+    runProcess({ours, "-o", outOurs, big.string()});
+    runProcess({floor, big.string(), outFloor});
+    std::fprintf(stderr, "sections: %d runs of each...\n", repetitions);
+    for (int i = 0; i < repetitions; ++i) {
+        if (const auto r = runProcess({ours, "-o", outOurs, big.string()})) {
+            oursSeconds.push_back(r->seconds);
+            oursCpu.push_back(r->cpuSeconds);
+            oursRss.push_back(r->maxRssMiB);
+        }
+        if (const auto r = runProcess({floor, big.string(), outFloor})) {
+            floorSeconds.push_back(r->seconds);
+            floorCpu.push_back(r->cpuSeconds);
+        }
+        if (const auto r = runProcess({ours, "-o", outOurs, little.string()})) {
+            smallRss.push_back(r->maxRssMiB);
+        }
+    }
+
+    const std::vector<TableRow> rows{
+        {"5 sections: " + count(large) + " file to file", "ms", milliseconds(medianOf(oursSeconds)),
+         milliseconds(medianOf(floorSeconds)), 1.5},
+        {"5 sections: the same, CPU time (user + sys)", "ms", milliseconds(medianOf(oursCpu)),
+         milliseconds(medianOf(floorCpu)), 1.5},
+        {"5 sections: max RSS " + count(large) + " vs " + count(small), "MiB", medianOf(oursRss),
+         medianOf(smallRss), 1.1},
+    };
+    std::printf("\ntramvelo-sections (%s, medians of %d runs)\n\n",
+                quick ? "short run: figures are not meaningful" : "full run", repetitions);
+    std::fputs(formatTable(rows).c_str(), stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 4 && std::string(argv[1]) == "--write-schedule") {
+            writeSchedule(argv[2], std::stoull(argv[3]));
+            return 0;
+        }
+        return run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tramvelo-sections-bench: %s\n", e.what());
+        return 1;
+    }
+}
