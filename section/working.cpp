@@ -128,9 +128,9 @@ std::optional<std::string> noResultReason(const SectionInputs& in) {
     if (analyseSection(in)) {
         return std::nullopt;
     }
-    const std::pair<std::string_view, double> inputs[] = {
-        {"b", in.b}, {"d", in.d}, {"As", in.As}, {"fy", in.fy}, {"fc", in.fc}};
-    for (const auto& [name, value] : inputs) {
+    for (std::size_t i = 0; i < kInputNames.size(); ++i) {
+        const std::string_view name = kInputNames[i];
+        const double value = in.*kInputMembers[i];
         if (std::isnan(value)) {
             return std::string(name) + " is not a number";
         }

@@ -11,13 +11,6 @@
 
 namespace tramvelo {
 
-// The five inputs' column names, in the order of SectionInputs.
-inline constexpr std::array<std::string_view, 5> kInputNames = {"b", "d", "As", "fy", "fc"};
-// The members those columns hold, in the same order.
-inline constexpr std::array<double SectionInputs::*, 5> kInputMembers{
-    &SectionInputs::b, &SectionInputs::d, &SectionInputs::As, &SectionInputs::fy,
-    &SectionInputs::fc};
-
 // The columns the calculation adds after the input's own.
 inline constexpr std::array<std::string_view, 13> kResultNames = {
     "Asb",    "mode", "a",     "c",      "eps_t",   "fs",    "Mn",

@@ -97,8 +97,7 @@ void Vudurez::fieldChanged(Field field) {
         return;
     }
     // No recalculation: the labels keep a result that the inputs on screen no longer give.
-    static constexpr const char* kNames[] = {"b", "d", "As", "fy", "fc"};
-    markStale(std::string(kNames[static_cast<int>(field)]) +
+    markStale(std::string(kInputNames[static_cast<std::size_t>(field)]) +
                   " reads as 0: the result shown is that of its earlier value",
               true);
 }

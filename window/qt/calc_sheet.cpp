@@ -98,7 +98,7 @@ void drawInputsAndResult(QPainter& p, const WorkingReport& report) {
     drawText(p, kLeft, 32, 55, QStringLiteral("Inputs"));
     p.setFont(sheetFont(9));
     double y = 39;
-    for (std::string_view name : {"b", "d", "As", "fy", "fc"}) {
+    for (std::string_view name : kInputNames) {
         drawText(p, kLeft, y, 55, qs(std::string(name)) + " = " + reading(report, name));
         y += 5;
     }
