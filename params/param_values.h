@@ -1,5 +1,7 @@
 #pragma once
 
+#include "section/section_inputs.h"
+
 #include <optional>
 
 namespace tramvelo {
@@ -16,5 +18,11 @@ struct ParamValues {
 
     friend bool operator==(const ParamValues&, const ParamValues&) = default;
 };
+
+// The section the values stand for, as the window calculates it: an empty value counts
+// as 0.
+inline SectionInputs sectionInputs(const ParamValues& v) noexcept {
+    return {v.b.value_or(0), v.d.value_or(0), v.As.value_or(0), v.fy.value_or(0), v.fc.value_or(0)};
+}
 
 } // namespace tramvelo

@@ -33,9 +33,7 @@ int runSweep(const Options& options, const Streams& io, OutputBuffer& out) {
             return kCannotRun;
         }
         // An empty field of the file counts as 0, as in the window.
-        const ParamValues& p = std::get<ParamValues>(read);
-        base = {p.b.value_or(0), p.d.value_or(0), p.As.value_or(0), p.fy.value_or(0),
-                p.fc.value_or(0)};
+        base = sectionInputs(std::get<ParamValues>(read));
     }
     const ScheduleColumns columns = plainColumns();
     RowWriter writer(out, options.format, columns);

@@ -21,8 +21,7 @@ Vudurez::Vudurez(FormView& view, std::filesystem::path file)
     : view_(view), file_(std::move(file)) {}
 
 SectionInputs Vudurez::inputs() const noexcept {
-    return {values_.b.value_or(0), values_.d.value_or(0), values_.As.value_or(0),
-            values_.fy.value_or(0), values_.fc.value_or(0)};
+    return sectionInputs(values_);
 }
 
 std::optional<double>& Vudurez::valueOf(Field field) noexcept {
