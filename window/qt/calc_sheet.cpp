@@ -67,16 +67,18 @@ const WorkingLine* find(const WorkingReport& report, std::string_view name) {
     return nullptr;
 }
 
-QString reading(const WorkingReport& report, std::string_view name) {
-    const WorkingLine* line = find(report, name);
-    if (!line) {
-        return {};
-    }
-    QString s = qs(line->reading);
-    if (!line->unit.empty()) {
-        s += ' ' + qs(line->unit);
+// The line's reading with its unit: "78.43 mm".
+QString readingWithUnit(const WorkingLine& line) {
+    QString s = qs(line.reading);
+    if (!line.unit.empty()) {
+        s += ' ' + qs(line.unit);
     }
     return s;
+}
+
+QString reading(const WorkingReport& report, std::string_view name) {
+    const WorkingLine* line = find(report, name);
+    return line ? readingWithUnit(*line) : QString();
 }
 
 void drawHeader(QPainter& p, QDate date) {
@@ -267,10 +269,7 @@ void drawWorking(QPainter& p, const WorkingReport& report) {
                  1;
         }
         p.setFont(sheetFont(8));
-        QString valueText = qs(line.reading);
-        if (!line.unit.empty()) {
-            valueText += ' ' + qs(line.unit);
-        }
+        const QString valueText = readingWithUnit(line);
         const double h =
             std::max({textHeight(p, 80, qs(line.formula)), textHeight(p, 37, valueText),
                       textHeight(p, kRight - note, qs(line.note))}) +
