@@ -45,17 +45,6 @@ FileError systemError(const fs::path& file, int err, FileErrorKind otherwise,
 
 constexpr int kEnd = -1; // end of input, as from std::getc
 
-// A field as it may be quoted in a message: bytes outside printable ASCII become "?".
-std::string printable(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c < 0x20 || c > 0x7e) {
-            c = '?';
-        }
-    }
-    return out;
-}
-
 bool isBlank(int c) noexcept {
     return c == ' ' || c == '\t';
 }

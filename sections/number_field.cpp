@@ -1,6 +1,7 @@
 #include "sections/number_field.h"
 
 #include "params/decimal_text.h"
+#include "params/file_error.h"
 
 namespace tramvelo {
 namespace {
@@ -23,10 +24,7 @@ std::string_view trimBlanks(std::string_view s) noexcept {
 
 std::string quotedField(std::string_view text) {
     constexpr std::size_t kShown = 40;
-    std::string out = "\"";
-    for (const char c : text.substr(0, kShown)) {
-        out += (c >= 0x20 && c <= 0x7e) ? c : '?';
-    }
+    std::string out = "\"" + printable(text.substr(0, kShown));
     if (text.size() > kShown) {
         out += "...";
     }

@@ -1,5 +1,7 @@
 #include "window/data_folder.h"
 
+#include "params/param_file.h"
+
 #include <system_error>
 
 namespace tramvelo {
@@ -8,7 +10,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kFolderName = "tramvelo";
-constexpr std::string_view kFileName = "default.txt";
 
 bool isAbsolute(std::optional<std::string_view> value) {
     return value && !value->empty() && fs::path(*value).is_absolute();
@@ -83,7 +84,7 @@ std::optional<LaunchError> prepareDataFolder(const fs::path& folder, const fs::p
         return LaunchError{LaunchErrorKind::NotAFolder, folder, "it exists and is not a folder"};
     }
 
-    const fs::path file = folder / kFileName;
+    const fs::path file = folder / kParamFileName;
     const fs::file_status own = fs::symlink_status(file, ec);
     if (ec && own.type() != fs::file_type::not_found) {
         return LaunchError{LaunchErrorKind::CannotSeed, file, ec.message()};

@@ -3,6 +3,8 @@
 // seeded with the delivered values on first start. Any failure is shown in a message box,
 // since nobody who starts it from a menu sees standard error.
 
+#include "params/file_error.h"
+#include "params/param_file.h"
 #include "window/data_folder.h"
 #include "window/qt/message.h"
 
@@ -27,7 +29,7 @@ std::optional<std::string_view> variable(const char* name) {
 }
 
 LaunchError startFailure(const fs::path& path, int err) {
-    return {LaunchErrorKind::CannotStart, path, std::generic_category().message(err)};
+    return {LaunchErrorKind::CannotStart, path, tramvelo::systemReason(err)};
 }
 
 // Prepares the folder and replaces this process with the program; returns only on failure.
@@ -45,7 +47,7 @@ LaunchError launch() {
         return *error;
     }
     const fs::path& folder = std::get<fs::path>(where);
-    const fs::path delivered = bin / TRAMVELO_DATA_FROM_BIN / "default.txt";
+    const fs::path delivered = bin / TRAMVELO_DATA_FROM_BIN / tramvelo::kParamFileName;
     if (auto error = tramvelo::prepareDataFolder(folder, delivered)) {
         return *error;
     }
