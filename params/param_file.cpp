@@ -199,32 +199,27 @@ std::optional<FileError> saveData(const ParamValues& values, const fs::path& fil
 
     // Replace what the link points to, not the link; for the usual plain file that costs
     // one lstat, which also gives the old file's owner and permission bits.
-    auto followed = followLinks(file);
-    if (const int* err = std::get_if<int>(&followed)) {
-        return systemError(file, *err, kWrite);
-    }
-    const LinkTarget& target = std::get<LinkTarget>(followed);
-    if (target.exists) {
-        if (!S_ISREG(target.st.st_mode)) {
+    auto begun = beginReplacement(file);
+    if (const auto* refused = std::get_if<ReplaceRefusal>(&begun)) {
+        switch (refused->step) {
+        case ReplaceStep::NotRegular:
             return FileError{kWrite, fileDetail(file, "not a regular file")};
+        case ReplaceStep::CreateBeside:
+            return systemError(file, refused->err, kWrite, "cannot create a file beside it: ");
+        case ReplaceStep::FollowLinks:
+        case ReplaceStep::WriteRefused:
+            break;
         }
-        if (const auto refused = writeRefusal(target.path)) {
-            return systemError(file, *refused, kWrite);
-        }
+        return systemError(file, refused->err, kWrite);
     }
-
-    auto created = createTemporaryBeside(target.path);
-    if (const int* err = std::get_if<int>(&created)) {
-        return systemError(file, *err, kWrite, "cannot create a file beside it: ");
-    }
-    TemporaryFile& tmp = std::get<TemporaryFile>(created);
+    Replacement& r = std::get<Replacement>(begun);
     auto fail = [&](int err) {
-        tmp.fd.reset();
-        ::unlink(tmp.path.c_str());
+        abandonReplacement(r);
         return FileError{kWrite, fileDetail(file, systemReason(err))};
     };
+    const int fd = r.temporary.fd.get();
     for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(tmp.fd.get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -233,20 +228,17 @@ std::optional<FileError> saveData(const ParamValues& values, const fs::path& fil
         }
         done += static_cast<std::size_t>(n);
     }
-    if (target.exists) {
-        keepOwnerAndMode(tmp.fd.get(), target.st);
-    }
     // The lock must last until the rename, but a write error that the file system reports
     // only on close must still stop it: close a second descriptor that shares the lock.
-    UniqueFd writer(::dup(tmp.fd.get()));
+    UniqueFd writer(::dup(fd));
     if (!writer) {
         return fail(errno);
     }
     if (::close(writer.release()) != 0) {
         return fail(errno);
     }
-    if (::rename(tmp.path.c_str(), target.path.c_str()) != 0) {
-        return fail(errno);
+    if (const auto err = finishReplacement(r)) {
+        return FileError{kWrite, fileDetail(file, systemReason(*err))};
     }
     return std::nullopt;
 }

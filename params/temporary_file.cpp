@@ -105,19 +105,56 @@ std::variant<TemporaryFile, int> createTemporaryBeside(const fs::path& target) {
     return err;
 }
 
-std::optional<int> writeRefusal(const fs::path& path) noexcept {
-    const UniqueFd probe(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-    if (!probe) {
-        return errno;
+std::variant<Replacement, ReplaceRefusal> beginReplacement(const fs::path& file) {
+    auto followed = followLinks(file);
+    if (const int* err = std::get_if<int>(&followed)) {
+        return ReplaceRefusal{ReplaceStep::FollowLinks, *err, {}};
     }
+    LinkTarget& target = std::get<LinkTarget>(followed);
+    if (target.exists) {
+        if (!S_ISREG(target.st.st_mode)) {
+            return ReplaceRefusal{ReplaceStep::NotRegular, 0, target.path};
+        }
+        // O_RDWR, as fopen's "r+" asks for it: writable, without truncating it.
+        if (!UniqueFd(::open(target.path.c_str(), O_RDWR | O_CLOEXEC))) {
+            return ReplaceRefusal{ReplaceStep::WriteRefused, errno, target.path};
+        }
+    }
+    auto created = createTemporaryBeside(target.path);
+    if (const int* err = std::get_if<int>(&created)) {
+        return ReplaceRefusal{ReplaceStep::CreateBeside, *err, target.path};
+    }
+    return Replacement{std::move(target), std::get<TemporaryFile>(std::move(created))};
+}
+
+std::optional<int> finishReplacement(Replacement& r) noexcept {
+    if (r.target.exists) {
+        // The owner first: chown clears the set-user-ID and set-group-ID bits, so the
+        // permission bits come after it, and after the last write, which clears them too.
+        // Both best effort, as for any new file.
+        const struct stat& old = r.target.st;
+        const int fd = r.temporary.fd.get();
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            (void)::fchown(fd, old.st_uid, old.st_gid);
+        }
+        (void)::fchmod(fd, old.st_mode & 07777);
+    }
+    if (::rename(r.temporary.path.c_str(), r.target.path.c_str()) != 0) {
+        const int err = errno;
+        abandonReplacement(r);
+        return err;
+    }
+    r.temporary.fd.reset(); // the lock, held until the new file has its name
+    r.temporary.path.clear();
     return std::nullopt;
 }
 
-void keepOwnerAndMode(int fd, const struct stat& old) noexcept {
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        (void)::fchown(fd, old.st_uid, old.st_gid);
+void abandonReplacement(Replacement& r) noexcept {
+    r.temporary.fd.reset();
+    if (!r.temporary.path.empty()) {
+        ::unlink(r.temporary.path.c_str());
+        r.temporary.path.clear();
     }
-    (void)::fchmod(fd, old.st_mode & 07777);
 }
 
 bool isTemporaryName(const fs::path& target, std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "params/link_target.h"
 #include "params/unique_fd.h"
 
 #include <filesystem>
@@ -23,16 +24,40 @@ struct TemporaryFile {
 // Returns the errno of the failure otherwise.
 std::variant<TemporaryFile, int> createTemporaryBeside(const std::filesystem::path& target);
 
-// Why the user may not write the existing file at path, as an errno; none when they may.
-// A file they may not write is not to be replaced behind their back, although the folder
-// would allow the rename. O_RDWR, as fopen's "r+" asks for it.
-std::optional<int> writeRefusal(const std::filesystem::path& path) noexcept;
+// A file being replaced through a chain of links: the new file, written beside the file
+// at the end of the links (which may not exist yet), then renamed over it, so that the
+// links stay links and a failure leaves the old file as it was.
+struct Replacement {
+    LinkTarget target;       // where the rename lands, and the old file's owner and mode
+    TemporaryFile temporary; // the new file
+};
 
-// Gives the new file open on fd the owner, group and permission bits of the file it
-// replaces, old. The owner and group only where we may give them (as root), and first:
-// chown clears the set-user-ID and set-group-ID bits, so the permission bits come after it,
-// and after the last write, which clears them too. Both best effort, as for any new file.
-void keepOwnerAndMode(int fd, const struct stat& old) noexcept;
+// What stopped a replacement before anything was written.
+enum class ReplaceStep {
+    FollowLinks,  // a link of the chain could not be read (err)
+    NotRegular,   // the end of the links is not a regular file
+    WriteRefused, // the user may not write the old file (err), although the folder would
+                  // allow the rename: it is not to be replaced behind their back
+    CreateBeside, // the new file could not be created beside it (err)
+};
+struct ReplaceRefusal {
+    ReplaceStep step = ReplaceStep::FollowLinks;
+    int err = 0;                 // the errno, where the step has one
+    std::filesystem::path where; // the end of the links, where it was reached
+};
+
+// Starts replacing file: follows its links, checks the old file and creates the new one
+// beside it, exclusively and locked.
+std::variant<Replacement, ReplaceRefusal> beginReplacement(const std::filesystem::path& file);
+
+// Ends a replacement whose bytes are all written: gives the new file the owner, group and
+// permission bits of the old one (the owner and group only where we may give them, as
+// root) and renames it over the old one. The errno of a failed rename, and then the new
+// file is removed and the old one is as it was.
+std::optional<int> finishReplacement(Replacement& replacement) noexcept;
+
+// Gives a replacement up: the new file is removed, the old one is as it was.
+void abandonReplacement(Replacement& replacement) noexcept;
 
 // Whether name is one that createTemporaryBeside gives for target.
 bool isTemporaryName(const std::filesystem::path& target, std::string_view name);

@@ -1,13 +1,13 @@
 #include "sections/atomic_output.h"
 
 #include "params/file_error.h"
-#include "params/link_target.h"
 #include "params/temporary_file.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace tramvelo {
 namespace {
@@ -24,6 +24,10 @@ std::string failure(const fs::path& file, const std::string& what, int err) {
         return file.string() + ": Access denied: " + what + " (" + systemReason(err) + ")";
     }
     return file.string() + ": " + what + ": " + systemReason(err);
+}
+
+std::string cannotCreateBeside(const fs::path& file, const fs::path& target) {
+    return "cannot create a file beside " + (target == file ? std::string("it") : target.string());
 }
 
 } // namespace
@@ -48,60 +52,47 @@ std::variant<AtomicOutput, std::string> AtomicOutput::create(const fs::path& fil
     }
 
     // Replace the file at the end of a chain of links, also one that does not exist yet,
-    // and keep the links.
-    auto followed = followLinks(file);
-    if (const int* err = std::get_if<int>(&followed)) {
-        return failure(file, "cannot reach it", *err);
-    }
-    const LinkTarget& target = std::get<LinkTarget>(followed);
-    out.target_ = target.path;
-    if (target.exists) {
-        if (!S_ISREG(target.st.st_mode)) {
+    // and keep the links; the new file is named and locked as the parameter file's.
+    auto begun = beginReplacement(file);
+    if (const auto* refused = std::get_if<ReplaceRefusal>(&begun)) {
+        switch (refused->step) {
+        case ReplaceStep::FollowLinks:
+            return failure(file, "cannot reach it", refused->err);
+        case ReplaceStep::NotRegular:
             return file.string() + ": not a regular file";
+        case ReplaceStep::WriteRefused:
+            return failure(file, "cannot write it", refused->err);
+        case ReplaceStep::CreateBeside:
+            break;
         }
-        if (const auto refused = writeRefusal(target.path)) {
-            return failure(file, "cannot write it", *refused);
-        }
-        out.replaced_ = target.st;
+        return failure(file, cannotCreateBeside(file, refused->where), refused->err);
     }
-    // Named and locked as the parameter file's temporaries: never an existing file. The
-    // stream writes through a second descriptor, so that closing it reports a late write
-    // error while the lock stays until the rename.
-    auto created = createTemporaryBeside(out.target_);
+    out.replacement_.emplace(std::get<Replacement>(std::move(begun)));
+    // The stream writes through a second descriptor, so that closing it reports a late
+    // write error while the lock stays until the rename.
     int err = 0;
-    if (const int* failed = std::get_if<int>(&created)) {
-        err = *failed;
+    const int writer = ::dup(out.replacement_->temporary.fd.get());
+    if (writer < 0) {
+        err = errno;
     } else {
-        TemporaryFile& tmp = std::get<TemporaryFile>(created);
-        out.temporary_ = std::move(tmp.path);
-        out.lock_ = std::move(tmp.fd);
-        errno = 0;
-        const int writer = ::dup(out.lock_.get());
-        if (writer >= 0) {
-            out.file_.reset(::fdopen(writer, "wb"));
-            if (!out.file_) {
-                err = errno;
-                ::close(writer);
-            }
-        } else {
+        out.file_.reset(::fdopen(writer, "wb"));
+        if (!out.file_) {
             err = errno;
+            ::close(writer);
         }
     }
     if (!out.file_) {
+        const fs::path where = out.replacement_->target.path;
         out.discard();
-        const std::string where = target.path == file ? "it" : target.path.string();
-        return failure(file, "cannot create a file beside " + where, err != 0 ? err : EIO);
+        return failure(file, cannotCreateBeside(file, where), err != 0 ? err : EIO);
     }
     std::setvbuf(out.file_.get(), nullptr, _IONBF, 0);
     return out;
 }
 
 AtomicOutput::AtomicOutput(AtomicOutput&& other) noexcept
-    : name_(std::move(other.name_)), target_(std::move(other.target_)),
-      temporary_(std::move(other.temporary_)), lock_(std::move(other.lock_)),
-      file_(std::move(other.file_)), replaced_(other.replaced_) {
-    other.temporary_.clear(); // the new file is this one's to remove now
-}
+    : name_(std::move(other.name_)), replacement_(std::exchange(other.replacement_, std::nullopt)),
+      file_(std::move(other.file_)) {}
 
 AtomicOutput::~AtomicOutput() {
     discard();
@@ -109,12 +100,10 @@ AtomicOutput::~AtomicOutput() {
 
 void AtomicOutput::discard() noexcept {
     file_.reset();
-    if (!temporary_.empty()) {
-        std::error_code ignored;
-        fs::remove(temporary_, ignored);
-        temporary_.clear();
+    if (replacement_) {
+        abandonReplacement(*replacement_);
+        replacement_.reset();
     }
-    lock_.reset();
 }
 
 std::optional<std::string> AtomicOutput::commit() {
@@ -125,20 +114,15 @@ std::optional<std::string> AtomicOutput::commit() {
         discard();
         return name_.string() + ": " + systemReason(err != 0 ? err : EIO);
     }
-    if (temporary_.empty()) {
+    if (!replacement_) {
         return std::nullopt; // written straight to a device or a pipe
     }
-    if (replaced_) {
-        keepOwnerAndMode(lock_.get(), *replaced_);
+    const bool replacing = replacement_->target.exists;
+    const auto failed = finishReplacement(*replacement_);
+    replacement_.reset();
+    if (failed) {
+        return failure(name_, replacing ? "cannot replace it" : "cannot create it", *failed);
     }
-    std::error_code ec;
-    fs::rename(temporary_, target_, ec);
-    if (ec) {
-        discard();
-        return failure(name_, replaced_ ? "cannot replace it" : "cannot create it", ec.value());
-    }
-    temporary_.clear();
-    lock_.reset();
     return std::nullopt;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "params/file_ptr.h"
-#include "params/unique_fd.h"
+#include "params/temporary_file.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <variant>
 
 namespace tramvelo {
@@ -39,12 +38,11 @@ private:
     AtomicOutput() = default;
     void discard() noexcept;
 
-    std::filesystem::path name_;   // as given, for messages
-    std::filesystem::path target_; // the file at the end of its links
-    std::filesystem::path temporary_;
-    UniqueFd lock_; // holds the new file's lock until the rename, past the close of file_
+    std::filesystem::path name_; // as given, for messages
+    // The new file and what it replaces; none for a device or a pipe. Its descriptor holds
+    // the lock until the rename, past the close of file_.
+    std::optional<Replacement> replacement_;
     FilePtr file_;
-    std::optional<struct stat> replaced_; // the file replaced, whose owner and mode to keep
 };
 
 } // namespace tramvelo
