@@ -46,15 +46,16 @@ std::string underflowText(const SectionInputs& in) {
 
 std::optional<SectionWorking> sectionWorking(const SectionInputs& in,
                                              std::optional<double> Mu) noexcept {
+    // One object returned on every path, so that it is built in the caller's place.
+    std::optional<SectionWorking> working;
     const auto cls = classifySection(in);
     if (!cls) {
-        return std::nullopt;
+        return working;
     }
     const auto result = analyseSection(in, *cls);
     if (!result) {
-        return std::nullopt;
+        return working;
     }
-    std::optional<SectionWorking> working;
     SectionWorking& w = working.emplace();
     w.in = in;
     w.beta1 = Beta1(in.fc);
