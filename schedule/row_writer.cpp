@@ -253,6 +253,14 @@ void RowWriter::repeatedNumber(SpelledNumber& last, double v, int digits) {
     last.value = v;
 }
 
+void RowWriter::spelledOptional(SpelledNumber& last, const std::optional<double>& v) {
+    if (v) {
+        repeatedNumber(last, *v, options_.digits);
+    } else {
+        optionalNumber(v);
+    }
+}
+
 void RowWriter::jsonKey(std::string_view name) {
     appendJsonString(out_, name);
     out_.append(':');
@@ -321,12 +329,12 @@ void RowWriter::designColumns(const SectionWorking* w, std::optional<double> Mu,
     };
     if (s) {
         strengthColumn(s->beta1, &lastBeta1_);
-        strengthColumn(s->a);
-        strengthColumn(s->c);
-        strengthColumn(s->eps_t);
+        strengthColumn(s->a, &a_);
+        strengthColumn(s->c, &c_);
+        strengthColumn(s->eps_t, &epsT_);
         nextResultKey();
         steelStress(s->fs, w->in.fy);
-        strengthColumn(s->Mn);
+        strengthColumn(s->Mn, &Mn_);
         strengthColumn(s->phi, &lastPhi_);
         strengthColumn(s->phiMn);
     } else {
@@ -411,12 +419,13 @@ void RowWriter::row(const std::vector<std::string_view>& fields, const SectionIn
     } else {
         optionalText(std::nullopt);
     }
+    // a, c, εt and Mn are kept spelled: the code's analysis often comes to the same bits.
     nextResultKey();
-    optionalNumber(w ? N(w->a) : N());
+    spelledOptional(a_, w ? N(w->a) : N());
     nextResultKey();
-    optionalNumber(w ? N(w->c) : N());
+    spelledOptional(c_, w ? w->c : N());
     nextResultKey();
-    optionalNumber(w ? w->eps_t : N());
+    spelledOptional(epsT_, w ? w->eps_t : N());
     nextResultKey();
     if (w && w->fs) {
         steelStress(*w->fs, in.fy);
@@ -425,14 +434,9 @@ void RowWriter::row(const std::vector<std::string_view>& fields, const SectionIn
     }
     // Mn, and the moment text rounded from its shortest digits where they are written.
     nextResultKey();
-    char Mn[kMaxDecimalLength];
-    std::string_view MnText;
-    if (w && plainNumbers_) {
-        MnText = std::string_view(Mn, static_cast<std::size_t>(formatDecimalTo(Mn, w->Mn) - Mn));
-        out_.append(MnText);
-    } else {
-        optionalNumber(w ? N(w->Mn) : N());
-    }
+    spelledOptional(Mn_, w ? N(w->Mn) : N());
+    const std::string_view MnText =
+        w && plainNumbers_ ? std::string_view(Mn_.text, Mn_.length) : std::string_view();
     nextResultKey();
     if (w) {
         moment(w->Mn, MnText);

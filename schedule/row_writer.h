@@ -110,6 +110,8 @@ private:
     // A number spelled as it was last time when it is the same: a sweep changes one or two
     // inputs from row to row, and β1 and φ by the code take only a few values.
     void repeatedNumber(SpelledNumber& last, double v, int digits = 0);
+    // A result or none, as optionalNumber, spelled through last.
+    void spelledOptional(SpelledNumber& last, const std::optional<double>& v);
     // A steel stress: where the steel yields it is fy, and then spelled as fy is in the row.
     void steelStress(double fs, double fy);
     // A result, or in JSON null for none. Inline: it runs for most columns.
@@ -140,6 +142,9 @@ private:
     std::array<std::string_view, 5> inputTexts_{}; // the inputs' texts in the row being written
     // The code's β1 and φ, which take few values, as last written.
     SpelledNumber lastBeta1_{}, lastPhi_{};
+    // a, c, εt and Mn as last written: the nominal value's text, which the code's value
+    // repeats where the two analyses come to the same bits.
+    SpelledNumber a_{}, c_{}, epsT_{}, Mn_{};
 };
 
 } // namespace tramvelo

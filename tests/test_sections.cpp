@@ -306,6 +306,47 @@ private slots:
         QCOMPARE(records(r.out).size(), std::size_t{2});
     }
 
+    // Numbers spelled once are kept from row to row (a repeated input, a code value that
+    // is the nominal one to the bit): a row's text is still that of its section alone, in
+    // either order of a schedule, whatever the row before held or lacked.
+    void rowsStandAlone() {
+        const std::vector<std::string> sections = {"300,500,1500,400,30",
+                                                   "300,500,1500,400,30",
+                                                   "200,300,3000,400,25",
+                                                   "300,500,4876.875,400,30",
+                                                   "300,500,3500,400,30",
+                                                   "300,0,1500,400,30",
+                                                   "300,500,0,400,30",
+                                                   "300,500,1500,400,65",
+                                                   "300,500,1500,400,10",
+                                                   "250.5,457.2,1963.4954084936207,413.7,27.58",
+                                                   "1e-300,1e200,1e-5,1e10,1e-3",
+                                                   "300,500,-6000,400,-30",
+                                                   "0,500,1500,400,30",
+                                                   "200,300,3000,400,25"};
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{}, {"--digits", "4"}, {"--format", "jsonl"}}) {
+            std::vector<std::string> alone;
+            for (const std::string& s : sections) {
+                alone.push_back(lines(run(options, "b,d,As,fy,fc\n" + s + "\n").out).back());
+            }
+            for (const bool reversed : {false, true}) {
+                std::string schedule = "b,d,As,fy,fc\n";
+                std::vector<std::string> expected;
+                for (std::size_t i = 0; i < sections.size(); ++i) {
+                    const std::size_t k = reversed ? sections.size() - 1 - i : i;
+                    schedule += sections[k] + "\n";
+                    expected.push_back(alone[k]);
+                }
+                auto got = lines(run(options, schedule).out);
+                if (got.size() > expected.size()) {
+                    got.erase(got.begin()); // the header
+                }
+                QCOMPARE(got, expected);
+            }
+        }
+    }
+
     // A section without a result is a row of its own, not a bad line.
     void sectionsWithoutResult_data() {
         QTest::addColumn<SectionInputs>("in");
