@@ -442,11 +442,16 @@ bool plainRecord(std::string_view line, char delimiter, std::vector<std::string_
     if (line.starts_with('#')) {
         return false; // a comment
     }
-    for (std::size_t at; (at = line.find(delimiter)) != std::string_view::npos;) {
-        fields.push_back(line.substr(0, at));
-        line.remove_prefix(at + 1);
+    // A byte at a time: fields are a few bytes long, shorter than a call of memchr pays off.
+    const char* start = line.data();
+    const char* const end = start + line.size();
+    for (const char* p = start; p != end; ++p) {
+        if (*p == delimiter) {
+            fields.emplace_back(start, static_cast<std::size_t>(p - start));
+            start = p + 1;
+        }
     }
-    fields.push_back(line);
+    fields.emplace_back(start, static_cast<std::size_t>(end - start));
     return fields.size() > 1 || !trimBlanks(fields.front()).empty();
 }
 
