@@ -1,12 +1,14 @@
 #include "schedule/output_buffer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace tramvelo {
 
 OutputBuffer::OutputBuffer(std::FILE* out, std::size_t capacity)
-    : out_(out), buf_(new char[capacity]), capacity_(capacity) {}
+    : out_(out), buf_(new char[std::max(capacity, kMaxRoom) + kMaxRoom]),
+      capacity_(std::max(capacity, kMaxRoom)) {}
 
 bool OutputBuffer::write(const char* data, std::size_t n) {
     if (n > 0 && error_ == 0) {
@@ -20,15 +22,25 @@ bool OutputBuffer::write(const char* data, std::size_t n) {
 
 // Twice the room, what is held kept: a buffer without a stream.
 void OutputBuffer::grow() {
-    std::unique_ptr<char[]> larger(new char[2 * capacity_]);
+    std::unique_ptr<char[]> larger(new char[2 * capacity_ + kMaxRoom]);
     std::memcpy(larger.get(), buf_.get(), used_);
     buf_ = std::move(larger);
     capacity_ *= 2;
 }
 
-bool OutputBuffer::flush() {
+void OutputBuffer::writeBlock() {
     if (!out_) {
         grow();
+        return;
+    }
+    write(buf_.get(), capacity_);
+    // What a room took past the block, at most kMaxRoom bytes.
+    std::memmove(buf_.get(), buf_.get() + capacity_, used_ - capacity_);
+    used_ -= capacity_;
+}
+
+bool OutputBuffer::flush() {
+    if (!out_) {
         return true;
     }
     write(buf_.get(), used_);
@@ -37,16 +49,15 @@ bool OutputBuffer::flush() {
 }
 
 void OutputBuffer::appendInBlocks(std::string_view text) {
-    if (out_ && text.size() >= capacity_) {
-        // A block of rows larger than the buffer goes to the stream as it is.
-        flush();
-        write(text.data(), text.size());
-        return;
-    }
-    // Larger than the room left: what is held first, then the text in blocks.
     while (!text.empty()) {
-        if (used_ == capacity_) {
-            flush();
+        if (used_ >= capacity_) {
+            writeBlock();
+        }
+        if (out_ && used_ == 0 && text.size() > capacity_) {
+            // A whole block of a large text goes to the stream as it is.
+            write(text.data(), capacity_);
+            text.remove_prefix(capacity_);
+            continue;
         }
         const std::size_t n = std::min(capacity_ - used_, text.size());
         std::memcpy(buf_.get() + used_, text.data(), n);

@@ -17,10 +17,12 @@ inline constexpr std::size_t kBlockRows = 2048;
 // And how much input text a block takes at most (besides the one record that passes it).
 inline constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 
-// A bad line found while a block was computed, reported when the block's turn comes.
+// A bad line found while a block was computed, reported when the block's turn comes: once
+// the rows before it are written, as on one thread.
 struct BadLine {
     std::size_t line = 0;
     std::string what;
+    std::size_t at = 0; // how much of the block's output comes before it
 };
 
 // A block of rows on its way from the input to the output: the records read for it, or a

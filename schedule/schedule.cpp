@@ -394,10 +394,10 @@ void ScheduleRun::startOutput(OutputBuffer& out) {
 }
 
 void ScheduleRun::compute(std::string_view file, const CsvRecord& record, RowWriter& writer,
-                          std::vector<BadLine>* bad) {
+                          std::vector<BadLine>* bad, std::size_t at) {
     const auto badLine = [&](std::string what) {
         if (bad) {
-            bad->push_back({record.line, std::move(what)});
+            bad->push_back({record.line, std::move(what), at});
         } else {
             reportBadLine(file, record.line, what);
         }
@@ -496,15 +496,24 @@ bool ScheduleRun::computeInBlocks(std::string_view file, CsvReader& reader, Outp
         RowWriter writer = writerOn(block.out);
         block.forEachRecord(dialect_.delimiter, [&](const CsvRecord& r) {
             if (!r.problem.empty() || !allEmpty(r.fields)) { // not a spreadsheet's empty row
-                compute(file, r, writer, &block.bad);
+                compute(file, r, writer, &block.bad, block.out.held().size());
             }
         });
     };
     stages.write = [&](RowBlock& block) {
+        // Each bad line once the rows before it are written, and none after a failed write,
+        // as on one thread.
+        const std::string_view rows = block.out.held();
+        std::size_t written = 0;
         for (const BadLine& b : block.bad) {
+            out.append(rows.substr(written, b.at - written));
+            written = b.at;
+            if (out.failed()) {
+                break;
+            }
             reportBadLine(file, b.line, b.what);
         }
-        out.append(block.out.held());
+        out.append(rows.substr(written));
         out.endRow(); // on a terminal, each block as it comes
         outFailed = out.failed();
     };

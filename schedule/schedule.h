@@ -81,10 +81,10 @@ private:
     // A writer of this run's rows onto out: the one of the output, or a block's.
     RowWriter writerOn(OutputBuffer& out) const;
     // One record: a row of results written by writer, or a bad line, reported or, given
-    // bad, kept there for its turn. Changes nothing of the run once the decimal mark is
-    // known, so that blocks may be computed at once.
+    // bad, kept there for its turn, with at, the output before it. Changes nothing of the
+    // run once the decimal mark is known, so that blocks may be computed at once.
     void compute(std::string_view file, const CsvRecord& record, RowWriter& writer,
-                 std::vector<BadLine>* bad = nullptr);
+                 std::vector<BadLine>* bad = nullptr, std::size_t at = 0);
     void reportBadLine(std::string_view file, std::size_t line, const std::string& what);
     // The rest of an input in blocks on jobs_ threads; false when reading it failed
     // (reported).

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -1651,6 +1652,57 @@ private slots:
         QCOMPARE(status, 2);
         QCOMPARE(lines(drain(err)).back(),
                  std::string("tramvelo-sections: standard output: No space left on device"));
+    }
+
+    // An output that fails part way, as a disk that fills up: the bad lines reported, their
+    // count and the status are those of one thread, wherever past the first block it fails.
+    void sameReportsForAnyJobsWhenTheOutputFails() {
+        std::string text = "id,b,d,As,fy,fc\n";
+        for (int i = 0; i < 20000; ++i) {
+            text += std::to_string(i) + (i % 499 == 17 ? ",x" : ",300") + ",500,1500,400,30\n";
+        }
+        // A stream that takes limit bytes, then fails for want of space.
+        struct Disk {
+            std::size_t used = 0;
+            std::size_t limit = 0;
+        };
+        const cookie_io_functions_t io{nullptr,
+                                       [](void* c, const char*, std::size_t n) -> ssize_t {
+                                           auto* disk = static_cast<Disk*>(c);
+                                           const std::size_t k =
+                                               std::min(n, disk->limit - disk->used);
+                                           disk->used += k;
+                                           if (k == 0) {
+                                               errno = ENOSPC;
+                                               return -1;
+                                           }
+                                           return static_cast<ssize_t>(k);
+                                       },
+                                       nullptr, nullptr};
+        for (const std::size_t limit : {std::size_t{900000}, std::size_t{2500000}}) {
+            std::string one;
+            for (const char* jobs : {"1", "2", "15"}) {
+                Disk disk{0, limit};
+                std::FILE* full = fopencookie(&disk, "w", io);
+                std::setvbuf(full, nullptr, _IONBF, 0);
+                std::FILE* in = std::tmpfile();
+                std::fwrite(text.data(), 1, text.size(), in);
+                std::rewind(in);
+                std::FILE* err = std::tmpfile();
+                const int status =
+                    runSections(std::vector<std::string_view>{"--jobs", jobs}, {in, full, err});
+                std::fclose(in);
+                std::fclose(full);
+                const std::string reports = drain(err);
+                QCOMPARE(status, 2);
+                QVERIFY(lines(reports).back().starts_with("tramvelo-sections: standard output: "));
+                if (one.empty()) {
+                    one = reports;
+                    QVERIFY(lines(one).size() > 3);
+                }
+                QCOMPARE(reports, one);
+            }
+        }
     }
 
     // Qt has set the C library's locale by the time such a program might run in a GUI
