@@ -54,9 +54,11 @@ void OutputBuffer::appendInBlocks(std::string_view text) {
             writeBlock();
         }
         if (out_ && used_ == 0 && text.size() > capacity_) {
-            // A whole block of a large text goes to the stream as it is.
-            write(text.data(), capacity_);
-            text.remove_prefix(capacity_);
+            // The whole blocks of a large text that more text follows go to the stream as
+            // they are, in one write: the same bytes as block by block.
+            const std::size_t n = (text.size() - 1) / capacity_ * capacity_;
+            write(text.data(), n);
+            text.remove_prefix(n);
             continue;
         }
         const std::size_t n = std::min(capacity_ - used_, text.size());
