@@ -13,6 +13,10 @@
 namespace tramvelo {
 namespace {
 
+// A number and a moment are formatted straight into the output's room.
+static_assert(kMaxDecimalLength <= OutputBuffer::kMaxRoom);
+static_assert(kMaxMomentDigits + 1 <= OutputBuffer::kMaxRoom); // and its decimal mark
+
 // A CSV field needs quotes when it holds the separator, a quote or a line break, and in the
 // first column when it starts with "#", which a reader would take for a comment line.
 template <char Delimiter>
