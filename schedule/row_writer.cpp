@@ -278,6 +278,14 @@ void RowWriter::optionalText(std::optional<std::string_view> s) {
     }
 }
 
+void RowWriter::optionalWord(std::optional<std::string_view> s) {
+    if (s) {
+        word(*s);
+    } else {
+        optionalText(std::nullopt);
+    }
+}
+
 void RowWriter::optionalBool(std::optional<bool> v) {
     if (v) {
         out_.append(*v ? "true" : "false");
@@ -348,11 +356,7 @@ void RowWriter::designColumns(const SectionWorking* w, std::optional<double> Mu,
         }
     }
     nextResultKey();
-    if (s) {
-        word(controlText(s->control));
-    } else {
-        optionalText(std::nullopt);
-    }
+    optionalWord(s ? std::optional(controlText(s->control)) : std::nullopt);
     nextResultKey();
     optionalBool(an ? B(an->epsTOk) : B());
     nextResultKey();
@@ -418,11 +422,7 @@ void RowWriter::row(const std::vector<std::string_view>& fields, const SectionIn
     nextResultKey();
     optionalNumber(w ? N(w->Asb) : N());
     nextResultKey();
-    if (w) {
-        word(modeText(w->mode));
-    } else {
-        optionalText(std::nullopt);
-    }
+    optionalWord(w ? std::optional(modeText(w->mode)) : std::nullopt);
     // a, c, εt and Mn are kept spelled: the code's analysis often comes to the same bits.
     nextResultKey();
     spelledOptional(a_, w ? N(w->a) : N());

@@ -123,6 +123,8 @@ private:
         }
     }
     void optionalText(std::optional<std::string_view> s);
+    // A word of our own (as word()), or none.
+    void optionalWord(std::optional<std::string_view> s);
     void optionalBool(std::optional<bool> v);
     // The design analysis' columns, beta1_aci to checks.
     void designColumns(const SectionWorking* w, std::optional<double> Mu, bool& first);
